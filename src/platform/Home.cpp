@@ -1,0 +1,93 @@
+#include "platform/Home.h"
+
+#include <fstream>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvo::platform {
+namespace {
+
+std::string envOr(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string passwdHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !pw.pw_dir) return {};
+    return pw.pw_dir;
+}
+
+bool usable(const std::string& home) {
+    if (home.empty() || home.front() != '/') return false;
+    if (home.find_first_not_of('/') == std::string::npos) return false;  // "/" or "//"
+    struct stat st {};
+    return ::stat(home.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string stripTrailingSlashes(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::once_flag homeOnce;
+std::string homeCache;
+
+std::string xdgBase(const char* var, const char* fallback) {
+    std::string v = envOr(var);
+    if (!v.empty() && v.front() == '/') return stripTrailingSlashes(v);
+    const std::string& home = homeFolder();
+    return home.empty() ? std::string() : home + fallback;
+}
+
+} // namespace
+
+std::string readHomeFolder() {
+    std::string home = envOr("HOME");
+    if (home.empty()) home = passwdHome();
+    home = stripTrailingSlashes(home);
+    return usable(home) ? home : std::string();
+}
+
+const std::string& homeFolder() {
+    std::call_once(homeOnce, [] { homeCache = readHomeFolder(); });
+    return homeCache;
+}
+
+void reloadHomeFolder() {
+    homeFolder();  // make sure the once-initialisation has happened
+    homeCache = readHomeFolder();
+}
+
+std::string xdgDataHome() { return xdgBase("XDG_DATA_HOME", "/.local/share"); }
+std::string xdgCacheHome() { return xdgBase("XDG_CACHE_HOME", "/.cache"); }
+std::string xdgConfigHome() { return xdgBase("XDG_CONFIG_HOME", "/.config"); }
+
+std::optional<std::string> xdgUserDir(const std::string& key) {
+    const std::string& home = homeFolder();
+    if (home.empty()) return std::nullopt;
+    std::ifstream in(xdgConfigHome() + "/user-dirs.dirs");
+    const std::string prefix = "XDG_" + key + "_DIR=";
+    std::string line, value;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        value = line.substr(prefix.size());
+        found = true;  // the last assignment wins, as in the shell
+    }
+    if (!found) return std::nullopt;
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    else if (value.empty() || value.front() != '/') return std::nullopt;
+    value = stripTrailingSlashes(value);
+    if (value == home) return std::nullopt;  // a user folder set to home itself means "disabled"
+    return value;
+}
+
+} // namespace kelvo::platform

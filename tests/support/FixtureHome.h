@@ -1,0 +1,47 @@
+#pragma once
+// A fixture home folder in a fresh temporary folder. While it lives, HOME and
+// the XDG base variables point into it, and the cached home folder is reloaded,
+// so nothing a test does reaches the real home or the real Trash.
+#include "platform/Profile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelvo::testing {
+
+class FixtureHome {
+public:
+    explicit FixtureHome(platform::ProfileKind profile = platform::ProfileKind::linux);
+    ~FixtureHome();
+    FixtureHome(const FixtureHome&) = delete;
+    FixtureHome& operator=(const FixtureHome&) = delete;
+
+    // The temporary folder that holds the home (and room for "other volume" stand-ins).
+    const std::string& root() const { return root_; }
+    // The home folder itself: root()/home/user.
+    const std::string& home() const { return home_; }
+    // home() + "/" + rel.
+    std::string path(const std::string& rel) const;
+
+    // Creates the folder (with parents) below home; returns its absolute path.
+    std::string mkdir(const std::string& rel) const;
+    // Writes a file below home with the given text (parents created).
+    std::string write(const std::string& rel, const std::string& content = {}) const;
+    // Writes a file of `bytes` bytes whose space is really allocated (fallocate).
+    std::string allocate(const std::string& rel, std::int64_t bytes) const;
+    // Sets modification and access times, in seconds since the epoch.
+    void setTimes(const std::string& rel, std::int64_t mtime, std::int64_t atime) const;
+
+private:
+    std::string root_;
+    std::string home_;
+};
+
+// Allocated bytes of one path as the kernel reports them (st_blocks * 512).
+std::int64_t allocatedBytes(const std::string& absPath);
+// Reads a whole file; "" when it cannot be read.
+std::string readFile(const std::string& absPath);
+// Creates parents and writes a file at an absolute path.
+void writeFile(const std::string& absPath, const std::string& content);
+
+} // namespace kelvo::testing
