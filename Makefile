@@ -4,7 +4,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan bench clean
+.PHONY: all deps configure build test test-asan bench run clean
 
 all: build
 
@@ -18,15 +18,20 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then the engine tests again under AddressSanitizer + UBSan.
-test: build test-asan
+test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-asan
 
 $(ASAN)/build.ninja: | deps
 	cmake -S . -B $(ASAN) -G Ninja -DKELVO_SANITIZE=ON -DKELVO_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 
 test-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L engine
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app'
+
+# Builds and starts the application.
+run: build
+	$(BUILD)/src/ui/kelvo
 
 bench: build
 	@tools/install-deps.sh tools/bench-packages.txt

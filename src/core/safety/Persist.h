@@ -16,7 +16,8 @@ inline constexpr const char* historyFile = "history.json";
 inline constexpr const char* scansFile = "scans.json";
 
 // The storage folder of the profile, created (with parents) on each call; the
-// path is returned even when creating it failed.
+// path is returned even when creating it failed; "" when there is no usable
+// home, and then nothing is saved and every list loads empty.
 std::string dir();
 
 // Whole-file atomic saves; a failure leaves the previous file as it was and is

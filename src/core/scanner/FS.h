@@ -5,6 +5,7 @@
 // callers run them off the main thread.
 #include "core/model/Date.h"
 #include "core/model/FileEntry.h"
+#include "platform/DirReader.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ struct SizeValues {
     bool isRegularFile = false;
     bool isSymbolicLink = false;
 };
+
+// The size values of an entry a listing or walk already read: both sizes are
+// its allocated blocks, and only a regular file has any. None when unread.
+std::optional<SizeValues> sizeValues(const platform::DirEntry& entry);
 
 // Total allocated size when present, else allocated size, else 0; none: 0.
 std::int64_t fileSize(const std::optional<SizeValues>& values);

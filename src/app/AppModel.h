@@ -1,0 +1,214 @@
+#pragma once
+// The one application state: the storage breakdown, the Smart Scan phase and
+// results, the selection, the sheet and clean-up overlay, History, snapshots,
+// the Large-files threshold and the Full Disk Access state.
+//
+// Created once in main, handed to every screen, and alive until the process
+// ends. It lives on the main thread and every field is read and written there
+// only; measuring runs on the environment's pool and comes back through
+// watchers owned by the model, so a model that has gone away receives nothing.
+// Its destructor never waits for a running measurement: it asks it to stop
+// and leaves the pool (owned by main) to finish it.
+//
+// The aspects are split across files: AppModelStartup.cpp (start-up, volume
+// timer, Full Disk Access, phase and overlay), AppModelBreakdown.cpp
+// (measurement and snapshots), AppModelState.cpp (fields, derived totals and
+// their QML forms).
+#include "app/AppEnvironment.h"
+#include "app/AppValues.h"
+#include "app/FindingListModel.h"
+#include "app/HistoryListModel.h"
+#include "app/SnapshotListModel.h"
+#include "core/model/Finding.h"
+#include "core/model/ScanProgress.h"
+#include "core/model/SheetKind.h"
+#include "core/model/Snapshot.h"
+#include "core/model/StorageBreakdown.h"
+#include "core/safety/CleanRecord.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo {
+
+class ScanEngine;  // the scan engine; until a scan has run, `engine` stays empty
+
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(kelvo::BreakdownValue breakdown READ breakdownValue NOTIFY breakdownChanged)
+    Q_PROPERTY(bool breakdownReady READ breakdownReady NOTIFY breakdownReadyChanged)
+    Q_PROPERTY(Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
+    Q_PROPERTY(kelvo::FindingListModel* findings READ findingsModel NOTIFY findingsChanged)
+    Q_PROPERTY(int selectionCount READ selectionCount NOTIFY selectionChanged)
+    Q_PROPERTY(QString sheetId READ sheetId NOTIFY sheetChanged)
+    Q_PROPERTY(kelvo::CleaningValue cleaning READ cleaningValue NOTIFY cleaningChanged)
+    Q_PROPERTY(kelvo::HistoryListModel* history READ historyModel NOTIFY historyChanged)
+    Q_PROPERTY(kelvo::SnapshotListModel* snapshots READ snapshotsModel NOTIFY snapshotsChanged)
+    Q_PROPERTY(double largeThresholdMB READ largeThresholdMB WRITE setLargeThresholdMB NOTIFY largeThresholdMBChanged)
+    Q_PROPERTY(bool fdaGranted READ fdaGranted WRITE setFdaGranted NOTIFY fdaGrantedChanged)
+    Q_PROPERTY(kelvo::ScanProgressValue scanProgress READ scanProgressValue NOTIFY scanProgressChanged)
+    Q_PROPERTY(QDateTime lastScan READ lastScanValue NOTIFY lastScanChanged)
+    Q_PROPERTY(QString requestedScreen READ requestedScreenName WRITE setRequestedScreenName NOTIFY requestedScreenChanged)
+    Q_PROPERTY(qint64 safeBytes READ safeBytes NOTIFY findingsChanged)
+    Q_PROPERTY(qint64 totalFound READ totalFound NOTIFY findingsChanged)
+
+public:
+    // The phase of the Smart Scan (Home) screen.
+    enum class Phase { idle, scanning, results };
+    Q_ENUM(Phase)
+    // The main window's destinations, in sidebar order; raw values are the case names.
+    enum class Screen { home, photos, ask, predict, diskMap, apps, startup, history, safety };
+    Q_ENUM(Screen)
+    static const std::array<Screen, 9> allScreens;
+
+    // Start-up, in order: the volume's figures (all used space as system),
+    // History and snapshots from the storage folder, threshold 500, the Full
+    // Disk Access probe, an idle scan progress, the start-up measurement (which
+    // records a snapshot when none is newer than 12 hours), the volume timer.
+    explicit AppModel(AppEnvironment env = {}, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- fields ----
+    const StorageBreakdown& breakdown() const { return breakdown_; }
+    bool breakdownReady() const { return breakdownReady_; }
+    Phase phase() const { return phase_; }
+    void setPhase(Phase p);
+    const std::vector<Finding>& findings() const { return findings_; }
+    void setFindings(std::vector<Finding> findings);
+    const std::set<std::string>& selection() const { return selection_; }
+    void setSelection(std::set<std::string> selection);
+    const std::optional<SheetKind>& sheet() const { return sheet_; }
+    void setSheet(std::optional<SheetKind> sheet);
+    const std::optional<CleaningState>& cleaning() const { return cleaning_; }
+    const std::vector<CleanRecord>& history() const { return history_; }
+    const std::vector<Snapshot>& snapshots() const { return snapshots_; }
+    double largeThresholdMB() const { return largeThresholdMB_; }
+    void setLargeThresholdMB(double mb);
+    bool fdaGranted() const { return fdaGranted_; }
+    void setFdaGranted(bool granted);
+    const std::shared_ptr<ScanProgress>& scanProgress() const { return scanProgress_; }
+    const std::optional<Date>& lastScan() const { return lastScan_; }
+    const std::optional<Screen>& requestedScreen() const { return requestedScreen_; }
+    void setRequestedScreen(std::optional<Screen> screen);
+    const std::shared_ptr<ScanEngine>& engine() const { return engine_; }
+
+    // ---- derived ----
+    // Bytes of the cleanable findings' items whose own rating, or else their finding's, is safe.
+    qint64 safeBytes() const;
+    // Bytes of all items of the cleanable findings.
+    qint64 totalFound() const;
+    // The photo kinds' findings, in the order of `findings`.
+    std::vector<Finding> photoFindings() const;
+    // Bytes of the finding's items that are in the selection; ratings and protection play no part.
+    std::int64_t selectedSize(const Finding& finding) const;
+    Q_INVOKABLE qint64 selectedSizeAt(int findingRow) const;
+
+    // ---- operations ----
+    // Whether Full Disk Access looks granted: on the mac profile, when
+    // "~/Library/Safari" does not exist or can be listed; on linux there is no
+    // such permission and it counts as granted. Any thread.
+    static bool checkFDA();
+    // checkFDA() stored in `fdaGranted` (the onboarding screen's check).
+    Q_INVOKABLE void recheckFDA();
+    Q_INVOKABLE void resetToIdle();
+    Q_INVOKABLE void dismissCleaning();
+    // Clears the sheet once the window has closed it.
+    Q_INVOKABLE void closeSheet();
+
+    // Measures the breakdown off the main thread and publishes it (with
+    // `breakdownReady`); then, when asked, records a snapshot if there is none
+    // or the newest is more than 43,200 seconds old. Returns at once.
+    void refreshBreakdown(bool recordIfStale);
+    // Appends a snapshot of the current breakdown, keeps the newest 400 and
+    // saves "scans.json" (a failed write is silent).
+    void recordSnapshot();
+
+    // ---- QML forms ----
+    BreakdownValue breakdownValue() const { return BreakdownValue::from(breakdown_); }
+    QString phaseName() const;
+    FindingListModel* findingsModel() { return &findingsModel_; }
+    int selectionCount() const { return static_cast<int>(selection_.size()); }
+    QString sheetId() const;
+    CleaningValue cleaningValue() const { return CleaningValue::from(cleaning_); }
+    HistoryListModel* historyModel() { return &historyModel_; }
+    SnapshotListModel* snapshotsModel() { return &snapshotsModel_; }
+    ScanProgressValue scanProgressValue() const { return ScanProgressValue::from(*scanProgress_); }
+    QDateTime lastScanValue() const;
+    QString requestedScreenName() const;
+    // A screen's raw value; any other text (including "") clears the request.
+    void setRequestedScreenName(const QString& raw);
+
+Q_SIGNALS:
+    void breakdownChanged();
+    void breakdownReadyChanged();
+    void phaseChanged();
+    void findingsChanged();
+    void selectionChanged();
+    void sheetChanged();
+    void cleaningChanged();
+    void historyChanged();
+    void snapshotsChanged();
+    void largeThresholdMBChanged();
+    void fdaGrantedChanged();
+    void scanProgressChanged();
+    void lastScanChanged();
+    void requestedScreenChanged();
+
+private:
+    void setBreakdown(StorageBreakdown b);
+    void setBreakdownReady(bool ready);
+    void setBreakdownTotal(std::int64_t total);
+    void setBreakdownFree(std::int64_t free);
+    void setSnapshots(std::vector<Snapshot> snapshots);
+    void setHistory(std::vector<CleanRecord> history);
+    void setCleaning(std::optional<CleaningState> cleaning);
+    void setScanProgress(std::shared_ptr<ScanProgress> progress);
+    void setLastScan(std::optional<Date> date);
+    void refreshVolume();
+    void publishMeasurement(const StorageBreakdown& measured, bool recordIfStale);
+    bool newestSnapshotIsStale() const;
+
+    AppEnvironment env_;
+    // Asked to stop on destruction; every measurement checks it between folders.
+    std::stop_source stop_;
+
+    StorageBreakdown breakdown_;
+    bool breakdownReady_ = false;
+    Phase phase_ = Phase::idle;
+    std::vector<Finding> findings_;
+    std::set<std::string> selection_;
+    std::optional<SheetKind> sheet_;
+    std::optional<CleaningState> cleaning_;
+    std::vector<CleanRecord> history_;  // newest first
+    std::vector<Snapshot> snapshots_;   // oldest first, at most 400 once one is added
+    double largeThresholdMB_ = 500;
+    bool fdaGranted_ = true;
+    std::shared_ptr<ScanProgress> scanProgress_;
+    std::optional<Date> lastScan_;
+    std::optional<Screen> requestedScreen_;
+    std::shared_ptr<ScanEngine> engine_;  // kept so the scanning view reaches its progress and flag
+    QFuture<void> scanTask_;              // written when a scan starts; never read or cancelled
+
+    FindingListModel findingsModel_{findings_, this};
+    HistoryListModel historyModel_{history_, this};
+    SnapshotListModel snapshotsModel_{snapshots_, this};
+    QTimer volumeTimer_{this};
+};
+
+std::string_view rawValue(AppModel::Screen s);
+std::optional<AppModel::Screen> screenFromRaw(std::string_view raw);
+
+} // namespace kelvo

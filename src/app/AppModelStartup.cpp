@@ -1,0 +1,68 @@
+// AppModel: start-up, the volume timer, the Full Disk Access probe, and the
+// small phase and overlay operations.
+#include "app/AppModel.h"
+
+#include "core/safety/Persist.h"
+#include "core/safety/Safety.h"
+#include "platform/Profile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kelvo {
+
+AppModel::AppModel(AppEnvironment env, QObject* parent) : QObject(parent), env_(std::move(env)) {
+    // 1. All used space counts as system until the categories are measured.
+    const auto [total, free] = env_.disk.volume();
+    const StorageBreakdown seeded = assembleBreakdown({}, {}, total, free);  // system = used, clamped at 0
+    breakdown_ = {total, free, {{KelvoCategory::system, seeded.cats.at(KelvoCategory::system)}}};
+    // 2. breakdownReady, phase, findings, selection, sheet and cleaning start empty.
+    // 3, 4. Missing or undecodable files read as empty lists.
+    history_ = Persist::loadHistory(Persist::historyFile);
+    snapshots_ = Persist::loadSnapshots(Persist::scansFile);
+    // 5. largeThresholdMB_ is 500 by its initialiser.
+    // 6.
+    fdaGranted_ = checkFDA();
+    // 7.
+    scanProgress_ = std::make_shared<ScanProgress>();
+    // 8. lastScan, requestedScreen, engine and scanTask start empty.
+    // 9. Not awaited.
+    refreshBreakdown(true);
+    // 10. The first tick comes one interval after start-up; never stopped.
+    volumeTimer_.setInterval(env_.volumeInterval);
+    connect(&volumeTimer_, &QTimer::timeout, this, &AppModel::refreshVolume);
+    volumeTimer_.start();
+}
+
+AppModel::~AppModel() {
+    // A running measurement skips its remaining folders; its watcher goes with
+    // this object, so the result reaches nobody.
+    stop_.request_stop();
+}
+
+void AppModel::refreshVolume() {
+    const auto [total, free] = env_.disk.volume();
+    setBreakdownTotal(total);
+    setBreakdownFree(free);
+}
+
+bool AppModel::checkFDA() {
+    if (platform::currentProfile().kind != platform::ProfileKind::mac) return true;
+    const std::string& home = Safety::home();
+    if (home.empty()) return true;  // nothing to probe
+    const std::filesystem::path safari = home + "/Library/Safari";
+    std::error_code ec;
+    if (!std::filesystem::exists(safari, ec)) return true;
+    std::filesystem::directory_iterator listing(safari, ec);
+    return !ec;
+}
+
+void AppModel::recheckFDA() { setFdaGranted(checkFDA()); }
+
+void AppModel::resetToIdle() { setPhase(Phase::idle); }
+
+void AppModel::dismissCleaning() { setCleaning(std::nullopt); }
+
+void AppModel::closeSheet() { setSheet(std::nullopt); }
+
+} // namespace kelvo

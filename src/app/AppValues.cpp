@@ -1,0 +1,69 @@
+#include "app/AppValues.h"
+
+#include <QVariantMap>
+
+namespace kelvo {
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+const char* stateName(ScanProgress::StepState s) {
+    switch (s) {
+    case ScanProgress::StepState::pending: return "pending";
+    case ScanProgress::StepState::running: return "running";
+    case ScanProgress::StepState::done: return "done";
+    }
+    return "pending";
+}
+
+} // namespace
+
+qint64 BreakdownValue::bytes(const QString& category) const {
+    for (const QVariant& v : categories) {
+        QVariantMap m = v.toMap();
+        if (m.value(QStringLiteral("category")).toString() == category) return m.value(QStringLiteral("bytes")).toLongLong();
+    }
+    return 0;
+}
+
+BreakdownValue BreakdownValue::from(const StorageBreakdown& b) {
+    BreakdownValue v;
+    v.total = b.total;
+    v.free = b.free;
+    for (KelvoCategory c : allCategories) {
+        auto it = b.cats.find(c);
+        if (it == b.cats.end()) continue;
+        v.categories.append(QVariantMap{{QStringLiteral("category"), text(rawValue(c))},
+                                        {QStringLiteral("title"), text(title(c))},
+                                        {QStringLiteral("bytes"), static_cast<qint64>(it->second)}});
+    }
+    return v;
+}
+
+CleaningValue CleaningValue::from(const std::optional<CleaningState>& c) {
+    CleaningValue v;
+    if (!c) return v;
+    v.shown = true;
+    v.total = c->total;
+    v.done = c->done;
+    v.current = text(c->current);
+    v.finished = c->finished;
+    v.freed = c->freed;
+    v.moved = c->moved;
+    v.failed = c->failed;
+    v.planTitle = text(c->planTitle);
+    return v;
+}
+
+ScanProgressValue ScanProgressValue::from(const ScanProgress& p) {
+    ScanProgress::View view = p.view();
+    ScanProgressValue v;
+    v.files = view.files;
+    v.current = text(view.current);
+    for (const auto& [name, state] : view.steps)
+        v.steps.append(QVariantMap{{QStringLiteral("name"), text(name)},
+                                   {QStringLiteral("state"), QString::fromLatin1(stateName(state))}});
+    return v;
+}
+
+} // namespace kelvo

@@ -1,0 +1,49 @@
+#include "app/FindingListModel.h"
+
+namespace kelvo {
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+qint64 totalSize(const Finding& f) {
+    qint64 sum = 0;
+    for (const FileEntry& e : f.items) sum += e.size;
+    return sum;
+}
+
+} // namespace
+
+FindingListModel::FindingListModel(const std::vector<Finding>& rows, QObject* parent)
+    : QAbstractListModel(parent), rows_(rows) {}
+
+int FindingListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant FindingListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
+    const Finding& f = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case kindRole: return text(f.id());
+    case titleRole: return text(f.title);
+    case explanationRole: return text(f.explanation);
+    case symbolRole: return text(f.symbol);
+    case categoryRole: return text(rawValue(f.category));
+    case ratingRole: return text(rawValue(f.rating));
+    case reasonRole: return text(f.reason);
+    case itemCountRole: return static_cast<int>(f.items.size());
+    case totalSizeRole: return totalSize(f);
+    case safeSizeRole: return static_cast<qint64>(f.safeSize());
+    case cleanableRole: return f.cleanable;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> FindingListModel::roleNames() const {
+    return {{kindRole, "kind"},         {titleRole, "title"},         {explanationRole, "explanation"},
+            {symbolRole, "symbol"},     {categoryRole, "category"},   {ratingRole, "rating"},
+            {reasonRole, "reason"},     {itemCountRole, "itemCount"}, {totalSizeRole, "totalSize"},
+            {safeSizeRole, "safeSize"}, {cleanableRole, "cleanable"}};
+}
+
+} // namespace kelvo

@@ -1,0 +1,48 @@
+#pragma once
+// The findings of the last scan as a list model for QML: a view onto
+// AppModel's own list, which brackets every change with change().
+#include "core/model/Finding.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace kelvo {
+
+class FindingListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        kindRole = Qt::UserRole + 1,  // the finding's identity: its kind's raw value
+        titleRole,
+        explanationRole,
+        symbolRole,
+        categoryRole,  // raw value
+        ratingRole,    // raw value
+        reasonRole,
+        itemCountRole,
+        totalSizeRole,
+        safeSizeRole,
+        cleanableRole,
+    };
+    Q_ENUM(Role)
+
+    // `rows` is AppModel's list; it outlives this model.
+    FindingListModel(const std::vector<Finding>& rows, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Runs `change` (which replaces or edits the list) as one reset of the model.
+    template <class F> void change(F&& f) {
+        beginResetModel();
+        f();
+        endResetModel();
+    }
+
+private:
+    const std::vector<Finding>& rows_;
+};
+
+} // namespace kelvo

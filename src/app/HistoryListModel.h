@@ -1,0 +1,43 @@
+#pragma once
+// The History records (newest first) as a list model for QML: a view onto
+// AppModel's own list, which brackets every change with change().
+#include "core/safety/CleanRecord.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace kelvo {
+
+class HistoryListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        recordIdRole = Qt::UserRole + 1,  // the record's UUID text
+        dateRole,                          // QDateTime, UTC
+        titleRole,
+        freedRole,
+        itemCountRole,
+        restoredCountRole,
+        failedRole,
+    };
+    Q_ENUM(Role)
+
+    // `rows` is AppModel's list; it outlives this model.
+    HistoryListModel(const std::vector<CleanRecord>& rows, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    template <class F> void change(F&& f) {
+        beginResetModel();
+        f();
+        endResetModel();
+    }
+
+private:
+    const std::vector<CleanRecord>& rows_;
+};
+
+} // namespace kelvo

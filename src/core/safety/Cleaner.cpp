@@ -1,0 +1,102 @@
+#include "core/safety/Cleaner.h"
+
+#include "core/safety/Safety.h"
+#include "platform/PathText.h"
+#include "platform/Trash.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unordered_set>
+
+namespace kelvo::Cleaner {
+namespace {
+
+// Anything at all, a dangling symbolic link included.
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// True when some kept path, followed by "/", begins `path`. Every kept folder
+// is looked at, not just the latest: in path order "A.zip" falls between "A"
+// and "A/b.txt", and A/b.txt must still be dropped (it leaves with A).
+bool belowKept(const std::string& path, const std::unordered_set<std::string>& kept) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (kept.count(path.substr(0, slash))) return true;
+    return false;
+}
+
+// The entries to move, in path order (byte order, which for UTF-8 is code-point
+// order), without repeats and without entries below another entry.
+std::vector<const FileEntry*> entriesToMove(const std::vector<FileEntry>& items) {
+    std::vector<const FileEntry*> sorted;
+    sorted.reserve(items.size());
+    for (const FileEntry& e : items) sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const FileEntry* a, const FileEntry* b) { return a->path < b->path; });
+    std::unordered_set<std::string> kept;
+    std::vector<const FileEntry*> out;
+    for (const FileEntry* e : sorted) {
+        if (kept.count(e->path) || belowKept(e->path, kept)) continue;
+        kept.insert(e->path);
+        out.push_back(e);
+    }
+    return out;
+}
+
+bool putBackOne(const TrashedItem& item) {
+    if (Safety::isProtected(item.original)) return false;
+    // A path read from History is trusted only inside a Trash files folder, so
+    // a damaged record cannot move anything else into place.
+    if (item.trashed.empty() || !platform::isInTrashFiles(item.trashed)) return false;
+    if (!exists(item.trashed)) return false;  // emptied from the Trash, or moved away
+    if (exists(item.original)) return false;  // nothing is overwritten
+    std::error_code ec;
+    std::filesystem::create_directories(platform::parentOf(item.original), ec);
+    if (ec) return false;
+    // No-replace again: something that appeared at the original since the test stays.
+    return platform::putBack(item.trashed, item.original).ok();
+}
+
+} // namespace
+
+CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress) {
+    const std::vector<const FileEntry*> entries = entriesToMove(items);
+    const int total = static_cast<int>(entries.size());
+    CleanRecord record;
+    record.title = title;
+    for (int i = 0; i < total; ++i) {
+        const FileEntry& e = *entries[static_cast<std::size_t>(i)];
+        if (progress) progress(i, total, platform::lastComponent(e.path));
+        if (Safety::isProtected(e.path) || !exists(e.path)) {
+            ++record.failed;
+            continue;
+        }
+        platform::TrashOutcome moved = platform::moveToTrash(e.path);
+        if (!moved.ok()) {
+            ++record.failed;
+            continue;
+        }
+        record.items.push_back(TrashedItem{e.path, moved.path, e.size, false});
+    }
+    if (progress) progress(total, total, "");
+    record.date = Clock::now();
+    return record;
+}
+
+RestoreOutcome restore(const CleanRecord& record) {
+    RestoreOutcome out{record};
+    for (TrashedItem& item : out.record.items) {
+        if (item.restored) continue;
+        if (putBackOne(item)) {
+            item.restored = true;
+            ++out.restored;
+        } else {
+            ++out.failed;
+        }
+    }
+    return out;
+}
+
+} // namespace kelvo::Cleaner

@@ -1,0 +1,140 @@
+#include "core/scanner/ScanEngine.h"
+
+#include "core/photos/PhotoAnalyzer.h"
+#include "core/safety/Safety.h"
+#include "core/scanner/DuplicateFinder.h"
+#include "core/scanner/StepPool.h"
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace kelvo {
+
+const std::vector<std::string>& ScanEngine::stepNames() {
+    static const std::vector<std::string> names{
+        "Caches & logs",  "Backups & updates", "Developer tools",   "Package caches",  "Trash & mail",
+        "Language packs", "Downloads",         "Large & old files", "Duplicate files", "Photos",
+    };
+    return names;
+}
+
+const std::unordered_set<std::string>& ScanEngine::imageExts() {
+    static const std::unordered_set<std::string> exts{"jpg", "jpeg", "png",  "heic", "heif",
+                                                      "tiff", "tif", "webp", "bmp",  "gif"};
+    return exts;
+}
+
+ScanEngine::ScanEngine(ScanOptions opts, unsigned walkThreads)
+    : opts_(opts), walkThreads_(walkThreads), profile_(platform::currentProfile()), home_(Safety::home()) {}
+
+std::vector<Finding> ScanEngine::run() {
+    const auto& names = stepNames();
+    progress_.setSteps(names);
+    try {
+        downloadUse_ = readDownloadUse();
+    } catch (...) {
+        downloadUse_.reset();  // the step then reads the folder itself
+    }
+
+    std::mutex resultLock;
+    std::vector<Finding> result;
+    // Never throws: a result that cannot be kept is dropped like a failed step's.
+    auto finish = [&](std::vector<Finding> found) noexcept {
+        try {
+            std::lock_guard g(resultLock);
+            for (auto& f : found) result.push_back(std::move(f));
+        } catch (...) {
+        }
+    };
+    using Work = std::vector<Finding> (ScanEngine::*)();
+    const Work fixed[] = {&ScanEngine::cachesAndLogs, &ScanEngine::backups,       &ScanEngine::developer,
+                          &ScanEngine::packageCaches, &ScanEngine::trashAndMail,  &ScanEngine::languagePacks,
+                          &ScanEngine::downloads};
+
+    std::vector<std::function<void()>> jobs;
+    // The file-based group is by far the longest: it takes a thread first.
+    jobs.push_back([&] {
+        try {
+            finish(fileBased({names[7], names[8], names[9]}));
+        } catch (...) {
+            // fileBased() catches inside each of its steps; this is for its own bookkeeping
+        }
+    });
+    for (std::size_t i = 0; i < std::size(fixed); ++i) {
+        jobs.push_back([&, i] {
+            finish(runStep(progress_, names[i], [&] { return (this->*fixed[i])(); }));
+        });
+    }
+    runJobs(jobs, stepThreads());
+
+    std::erase_if(result, [](const Finding& f) { return f.items.empty(); });
+    return result;
+}
+
+std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names) {
+    using State = ScanProgress::StepState;
+    std::mutex resultLock;
+    std::vector<Finding> result;
+    // Never throws: a result that cannot be kept is dropped like a failed step's.
+    auto finish = [&](std::vector<Finding> found) noexcept {
+        try {
+            std::lock_guard g(resultLock);
+            for (auto& f : found) result.push_back(std::move(f));
+        } catch (...) {
+        }
+    };
+
+    WalkResult found;
+    try {
+        progress_.set(names.at(0), State::running);
+        found = walk();
+    } catch (...) {
+        found = {};
+    }
+    // The last-use dates of the large and old files are read before the
+    // duplicate and photo passes read any content, so those reads cannot make
+    // a file untouched for years look opened today.
+    finish(runStep(progress_, names.at(0), [&] { return largeAndOld(found.files, opts_.largeThreshold); }));
+
+    auto dupes = [&] {
+        finish(runStep(progress_, names.at(1), [&] {
+            // The larger pictures are among the file candidates already.
+            std::vector<Cand> cands = found.files;
+            for (const Cand& c : found.images)
+                if (c.size < kFileCandidateMin) cands.push_back(c);
+            return duplicates(cands);
+        }));
+    };
+    auto photos = [&] {
+        finish(runStep(progress_, names.at(2), [&] { return PhotoAnalyzer(progress_, flag_).run(found.images); }));
+    };
+    std::thread side;
+    try {
+        side = std::thread(dupes);
+    } catch (const std::system_error&) {
+        dupes();  // no thread to be had: one after the other
+    }
+    photos();
+    if (side.joinable()) side.join();
+    return result;
+}
+
+WalkResult ScanEngine::walk() {
+    HomeWalkSetup setup;
+    setup.home = home_;
+    setup.skippedNames = platform::walkSkippedNames();
+    setup.photoFolders = platform::photoFolderNames(profile_, home_);
+    setup.protectedFolders = profile_.protectedFolders();
+    setup.protectedTrees = profile_.protectedTrees();
+    setup.threads = walkThreads_;
+    return walkHome(setup, progress_, flag_);
+}
+
+std::vector<Finding> ScanEngine::duplicates(const std::vector<Cand>& cands) {
+    return findDuplicates(cands, home_, progress_, flag_, walkThreads_);
+}
+
+} // namespace kelvo

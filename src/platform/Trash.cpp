@@ -1,0 +1,380 @@
+#include "platform/Trash.h"
+
+#include "platform/Home.h"
+#include "platform/PathText.h"
+#include "platform/Profile.h"
+#include "platform/TrashInfo.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvo::platform {
+namespace {
+
+constexpr std::string_view infoSuffix = ".trashinfo";
+constexpr int maxTries = 100000;  // "name 2" ... ; only a Trash holding that many clashes stops it
+
+// An owned file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            reset();
+            fd_ = o.fd_;
+            o.fd_ = -1;
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+};
+
+// A Trash folder held open, so that the checks made on it still hold when it
+// is used, and the path it was reached by.
+struct TrashDir {
+    Fd fd;
+    std::string path;
+};
+
+TrashOutcome failure(TrashError e, int sys = 0) { return TrashOutcome{{}, e, sys}; }
+
+std::string joined(const std::string& folder, std::string_view name) {
+    std::string out = folder == "/" ? std::string() : folder;
+    out += '/';
+    out += name;
+    return out;
+}
+
+std::string realPath(const std::string& p) {
+    char* r = ::realpath(p.c_str(), nullptr);
+    if (!r) return {};
+    std::string out(r);
+    std::free(r);
+    return out;
+}
+
+// Opens the folder `name` below `at`, creating it (0700) when missing. With
+// `follow` false a symbolic link is refused.
+Fd openFolder(int at, const std::string& name, bool follow) {
+    if (::mkdirat(at, name.c_str(), 0700) != 0 && errno != EEXIST) return Fd();
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+    return Fd(::openat(at, name.c_str(), flags));
+}
+
+// Creates every missing folder of an absolute path (0700, as XDG asks for the
+// folders it implies).
+bool makeFolders(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string parent = parentOf(path);
+    if (parent.empty() || parent == path) return false;
+    if (!makeFolders(parent)) return false;
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The device of the nearest existing folder on the way up from `path`.
+std::optional<dev_t> deviceOfNearest(std::string path) {
+    struct stat st {};
+    while (!path.empty()) {
+        if (::stat(path.c_str(), &st) == 0) return st.st_dev;
+        if (path == "/") break;
+        path = parentOf(path);
+    }
+    return std::nullopt;
+}
+
+bool isFileSystemTop(const std::string& dir) {
+    struct stat self {}, up {};
+    if (::stat(dir.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+    if (::stat(joined(dir, "..").c_str(), &up) != 0) return false;
+    return self.st_dev != up.st_dev || self.st_ino == up.st_ino;
+}
+
+bool stickyFolder(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
+}
+
+bool ownFolder(int fd, uid_t uid) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
+}
+
+// The user's Trash below a top folder: .Trash/$uid when .Trash passes the
+// checks (a real folder, sticky), else .Trash-$uid; both must be the user's own.
+std::optional<TrashDir> topdirTrash(const std::string& topdir, uid_t uid) {
+    Fd top(::open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.valid()) return std::nullopt;
+    const std::string uidText = std::to_string(uid);
+
+    Fd shared(::openat(top.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (shared.valid() && stickyFolder(shared.get())) {
+        Fd mine = openFolder(shared.get(), uidText, false);
+        if (mine.valid() && ownFolder(mine.get(), uid))
+            return TrashDir{std::move(mine), joined(topdir, ".Trash/" + uidText)};
+    }
+    const std::string own = ".Trash-" + uidText;
+    Fd mine = openFolder(top.get(), own, false);
+    if (mine.valid() && ownFolder(mine.get(), uid)) return TrashDir{std::move(mine), joined(topdir, own)};
+    return std::nullopt;
+}
+
+// The name the item takes in the Trash on the given try: "a.txt", "a 2.txt",
+// "a 3.txt", ... The stem is shortened (on a UTF-8 boundary) when the result
+// would not fit in `maxLen` bytes.
+std::string candidateName(const std::string& base, int attempt, std::size_t maxLen) {
+    std::string suffix = attempt <= 1 ? std::string() : " " + std::to_string(attempt);
+    std::size_t dot = base.rfind('.');
+    std::string ext;
+    if (dot != std::string::npos && dot > 0 && base.size() - dot < maxLen / 2) ext = base.substr(dot);
+    std::string stem = base.substr(0, base.size() - ext.size());
+    if (stem.size() + suffix.size() + ext.size() > maxLen) {
+        std::size_t cut = maxLen - suffix.size() - ext.size();
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    return stem + suffix + ext;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Moves `path` into a freedesktop Trash folder, recording `pathValue` (the
+// original location as the .trashinfo states it).
+TrashOutcome moveIntoFreedesktop(const std::string& path, const TrashDir& dir, const std::string& pathValue) {
+    Fd files = openFolder(dir.fd.get(), "files", false);
+    Fd info = openFolder(dir.fd.get(), "info", false);
+    if (!files.valid() || !info.valid()) return failure(TrashError::noTrash, errno);
+    const std::string base = lastComponent(path);
+    if (base.empty()) return failure(TrashError::failed, EINVAL);
+    const std::string content = formatTrashInfo(pathValue, deletionDate(std::time(nullptr)));
+
+    for (int attempt = 1; attempt <= maxTries; ++attempt) {
+        std::string name = candidateName(base, attempt, NAME_MAX - infoSuffix.size());
+        std::string infoName = name + std::string(infoSuffix);
+        // The info file claims the name: whoever creates it first owns it.
+        Fd out(::openat(info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid()) {
+            if (errno == EEXIST) continue;
+            return failure(TrashError::failed, errno);
+        }
+        bool written = writeAll(out.get(), content);
+        int writeError = errno;
+        out = Fd();
+        if (!written) {
+            ::unlinkat(info.get(), infoName.c_str(), 0);
+            return failure(TrashError::failed, writeError);
+        }
+        if (::renameat2(AT_FDCWD, path.c_str(), files.get(), name.c_str(), RENAME_NOREPLACE) == 0)
+            return TrashOutcome{joined(dir.path, "files/" + name)};
+        int err = errno;
+        ::unlinkat(info.get(), infoName.c_str(), 0);  // ours, created above: never another's
+        if (err == EEXIST) continue;                   // a stray item without info holds the name
+        if (err == ENOENT) return failure(TrashError::missing, err);
+        return failure(err == EXDEV ? TrashError::noTrash : TrashError::failed, err);
+    }
+    return failure(TrashError::failed, EEXIST);
+}
+
+TrashOutcome moveToMacTrash(const std::string& path) {
+    const std::string trash = currentProfile().homeTrash();
+    if (trash.empty()) return failure(TrashError::noTrash);
+    Fd dir = openFolder(AT_FDCWD, trash, true);
+    if (!dir.valid()) return failure(TrashError::noTrash, errno);
+    const std::string base = lastComponent(path);
+    if (base.empty()) return failure(TrashError::failed, EINVAL);
+    for (int attempt = 1; attempt <= maxTries; ++attempt) {
+        std::string name = candidateName(base, attempt, NAME_MAX);
+        if (::renameat2(AT_FDCWD, path.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) == 0)
+            return TrashOutcome{joined(trash, name)};
+        int err = errno;
+        if (err == EEXIST) continue;
+        if (err == ENOENT) return failure(TrashError::missing, err);
+        return failure(err == EXDEV ? TrashError::noTrash : TrashError::failed, err);
+    }
+    return failure(TrashError::failed, EEXIST);
+}
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The folder a freedesktop Trash folder belongs to, against which a relative
+// Path is read: $XDG_DATA_HOME for the home Trash, $topdir for .Trash-$uid,
+// and $topdir again for .Trash/$uid.
+std::string trashBase(const std::string& trashDir) {
+    std::string parent = parentOf(trashDir);
+    if (allDigits(lastComponent(trashDir)) && lastComponent(parent) == ".Trash") return parentOf(parent);
+    return parent;
+}
+
+bool climbs(std::string_view rel) {
+    while (!rel.empty()) {
+        std::size_t end = rel.find('/');
+        if (rel.substr(0, end) == "..") return true;
+        if (end == std::string_view::npos) break;
+        rel.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+std::string readSmallFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.valid()) return {};
+    std::string out;
+    char buf[4096];
+    while (out.size() < 65536) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+// trashDir/files/NAME -> trashDir/info/NAME.trashinfo; "" when not of that form.
+std::string infoPathOf(const std::string& trashed) {
+    std::string files = parentOf(trashed);
+    std::string name = lastComponent(trashed);
+    if (name.empty() || lastComponent(files) != "files") return {};
+    return joined(parentOf(files), "info/" + name + std::string(infoSuffix));
+}
+
+} // namespace
+
+std::string topdirOf(const std::string& folder) {
+    std::string cur = realPath(folder);
+    if (cur.empty()) return {};
+    struct stat st {};
+    if (::stat(cur.c_str(), &st) != 0) return {};
+    while (cur != "/") {
+        std::string up = parentOf(cur);
+        struct stat upSt {};
+        if (::stat(up.c_str(), &upSt) != 0 || upSt.st_dev != st.st_dev) break;
+        cur = up;
+    }
+    return cur;
+}
+
+TrashOutcome moveToTopdirTrash(const std::string& path, const std::string& topdir, uid_t uid) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return failure(TrashError::missing, errno);
+    const std::string realTop = realPath(topdir);
+    const std::string realParent = realPath(parentOf(path));
+    const std::string name = lastComponent(path);
+    if (realTop.empty() || realParent.empty() || name.empty()) return failure(TrashError::noTrash, errno);
+    const std::string full = joined(realParent, name);
+    if (!isInside(full, realTop)) return failure(TrashError::noTrash);
+    std::string rel = full.substr(realTop == "/" ? 1 : realTop.size() + 1);
+    auto dir = topdirTrash(realTop, uid);
+    if (!dir) return failure(TrashError::noTrash);
+    return moveIntoFreedesktop(path, *dir, rel);
+}
+
+TrashOutcome moveToTrash(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return failure(TrashError::missing, errno);
+    const Profile& profile = currentProfile();
+    if (profile.kind == ProfileKind::mac) return moveToMacTrash(path);
+
+    const std::string home = profile.homeTrash();
+    auto homeDevice = home.empty() ? std::nullopt : deviceOfNearest(home);
+    if (homeDevice && *homeDevice == st.st_dev) {
+        if (!makeFolders(home)) return failure(TrashError::noTrash, errno);
+        TrashDir dir{Fd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), home};
+        if (!dir.fd.valid()) return failure(TrashError::noTrash, errno);
+        return moveIntoFreedesktop(path, dir, normalizePath(path));
+    }
+    // Another file system: its own Trash or nothing (never copy and delete).
+    const std::string topdir = topdirOf(parentOf(path));
+    if (topdir.empty()) return failure(TrashError::noTrash);
+    return moveToTopdirTrash(path, topdir, ::getuid());
+}
+
+TrashOutcome putBack(const std::string& trashed, const std::string& original) {
+    struct stat st {};
+    if (::lstat(trashed.c_str(), &st) != 0) return failure(TrashError::missing, errno);
+    if (::renameat2(AT_FDCWD, trashed.c_str(), AT_FDCWD, original.c_str(), RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        return failure(err == EEXIST ? TrashError::occupied : TrashError::failed, err);
+    }
+    if (std::string info = infoPathOf(trashed); !info.empty()) ::unlink(info.c_str());
+    return TrashOutcome{original};
+}
+
+TrashOutcome putBack(const std::string& trashed) {
+    auto original = recordedOriginal(trashed);
+    if (!original) return failure(TrashError::failed, ENOENT);
+    struct stat st {};
+    if (::lstat(original->c_str(), &st) == 0) return failure(TrashError::occupied, EEXIST);
+    if (!makeFolders(parentOf(*original))) return failure(TrashError::failed, errno);
+    return putBack(trashed, *original);
+}
+
+std::optional<std::string> recordedOriginal(const std::string& trashed) {
+    std::string infoPath = infoPathOf(trashed);
+    if (infoPath.empty()) return std::nullopt;
+    auto info = parseTrashInfo(readSmallFile(infoPath));
+    if (!info) return std::nullopt;
+    if (info->path.front() == '/') return info->path;
+    if (climbs(info->path)) return std::nullopt;
+    std::string base = trashBase(parentOf(parentOf(trashed)));
+    if (base.empty()) return std::nullopt;
+    return joined(base, info->path);
+}
+
+bool isInTrashFiles(const std::string& path) {
+    const std::string name = lastComponent(path);
+    const std::string files = parentOf(path);
+    if (name.empty() || name == "." || name == ".." || path != joined(files, name)) return false;
+    if (normalizePath(path) != path) return false;  // "//", "/./" or "/../" somewhere
+
+    const Profile& profile = currentProfile();
+    if (const std::string homeFiles = profile.homeTrashFiles(); !homeFiles.empty() && files == homeFiles)
+        return true;
+    if (profile.kind != ProfileKind::linux || lastComponent(files) != "files") return false;
+
+    const std::string uidText = std::to_string(::getuid());
+    const std::string trashDir = parentOf(files);
+    std::string topdir;
+    if (lastComponent(trashDir) == ".Trash-" + uidText) {
+        topdir = parentOf(trashDir);
+    } else if (lastComponent(trashDir) == uidText && lastComponent(parentOf(trashDir)) == ".Trash") {
+        topdir = parentOf(parentOf(trashDir));
+    } else {
+        return false;
+    }
+    return isFileSystemTop(topdir);
+}
+
+} // namespace kelvo::platform
