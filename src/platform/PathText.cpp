@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
 #include <cstdint>
 #include <vector>
@@ -120,5 +121,13 @@ std::string displayPath(std::string_view path, std::string_view home) {
 }
 
 std::string displayPath(std::string_view path) { return displayPath(path, homeFolder()); }
+
+std::string resolvedPath(const std::string& path) {
+    char* r = ::realpath(path.c_str(), nullptr);
+    if (!r) return {};
+    std::string out(r);
+    std::free(r);
+    return out;
+}
 
 } // namespace kelvo::platform

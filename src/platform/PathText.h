@@ -29,6 +29,10 @@ bool isInside(std::string_view path, std::string_view folder);
 // `path` is `folder` itself or lies below it.
 bool isAtOrInside(std::string_view path, std::string_view folder);
 
+// The path with every symbolic link resolved (realpath); "" when it does not
+// exist or cannot be resolved. Reads the file system.
+std::string resolvedPath(const std::string& path);
+
 // The Unicode composed form (NFC) of text that is valid UTF-8, so that two
 // spellings of one name compare equal; ASCII and any other bytes unchanged.
 std::string composedForm(std::string_view text);

@@ -64,14 +64,6 @@ std::string joined(const std::string& folder, std::string_view name) {
     return out;
 }
 
-std::string realPath(const std::string& p) {
-    char* r = ::realpath(p.c_str(), nullptr);
-    if (!r) return {};
-    std::string out(r);
-    std::free(r);
-    return out;
-}
-
 // Opens the folder `name` below `at`, creating it (0700) when missing. With
 // `follow` false a symbolic link is refused.
 Fd openFolder(int at, const std::string& name, bool follow) {
@@ -273,7 +265,7 @@ std::string infoPathOf(const std::string& trashed) {
 } // namespace
 
 std::string topdirOf(const std::string& folder) {
-    std::string cur = realPath(folder);
+    std::string cur = resolvedPath(folder);
     if (cur.empty()) return {};
     struct stat st {};
     if (::stat(cur.c_str(), &st) != 0) return {};
@@ -289,8 +281,8 @@ std::string topdirOf(const std::string& folder) {
 TrashOutcome moveToTopdirTrash(const std::string& path, const std::string& topdir, uid_t uid) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return failure(TrashError::missing, errno);
-    const std::string realTop = realPath(topdir);
-    const std::string realParent = realPath(parentOf(path));
+    const std::string realTop = resolvedPath(topdir);
+    const std::string realParent = resolvedPath(parentOf(path));
     const std::string name = lastComponent(path);
     if (realTop.empty() || realParent.empty() || name.empty()) return failure(TrashError::noTrash, errno);
     const std::string full = joined(realParent, name);

@@ -134,14 +134,6 @@ std::shared_ptr<const PlaceSet> currentPlaces() {
     return cached;
 }
 
-std::string realPath(const std::string& p) {
-    char* r = ::realpath(p.c_str(), nullptr);
-    if (!r) return {};
-    std::string out(r);
-    std::free(r);
-    return out;
-}
-
 // P with its parent folder resolved through symbolic links (the item itself is
 // not followed: a link is moved as the link). A resolved path inside the real
 // home is spelt with the home folder's own text again, so a home reached
@@ -149,11 +141,11 @@ std::string realPath(const std::string& p) {
 std::string resolvedForm(const std::string& p, const std::string& home) {
     std::string last = platform::lastComponent(p);
     if (last.empty()) return {};
-    std::string parent = realPath(platform::parentOf(p));
+    std::string parent = platform::resolvedPath(platform::parentOf(p));
     if (parent.empty()) return {};
     std::string resolved = parent == "/" ? "/" + last : parent + "/" + last;
     if (resolved == p || home.empty()) return resolved;
-    std::string realHome = realPath(home);
+    std::string realHome = platform::resolvedPath(home);
     if (!realHome.empty() && realHome != home && isAtOrInside(resolved, realHome))
         resolved = home + resolved.substr(realHome.size());
     return resolved;
@@ -169,16 +161,32 @@ bool protectedSpelling(const std::string& p, const PlaceSet& places) {
 
 const std::string& home() { return platform::homeFolder(); }
 
-bool isProtected(std::string_view path) {
-    auto places = currentPlaces();
+namespace {
+
+// The lexical test; `normalized` receives P for the caller's resolution step.
+bool protectedAsWritten(std::string_view path, const PlaceSet& places, std::string& normalized) {
     // No usable home: home + "/" would be "/", which would allow everything.
-    if (places->raw.home.empty()) return true;
+    if (places.raw.home.empty()) return true;
     // The kernel would see only the text before a NUL byte: another path.
     if (path.find('\0') != std::string_view::npos) return true;
-    std::string p = platform::normalizePath(path);
-    if (protectedSpelling(p, *places)) return true;
+    normalized = platform::normalizePath(path);
+    return protectedSpelling(normalized, places);
+}
+
+} // namespace
+
+bool isProtected(std::string_view path) {
+    auto places = currentPlaces();
+    std::string p;
+    if (protectedAsWritten(path, *places, p)) return true;
     std::string resolved = resolvedForm(p, places->raw.home);
     return !resolved.empty() && resolved != p && protectedSpelling(resolved, *places);
+}
+
+bool isProtectedLexical(std::string_view path) {
+    auto places = currentPlaces();
+    std::string p;
+    return protectedAsWritten(path, *places, p);
 }
 
 } // namespace kelvo::Safety

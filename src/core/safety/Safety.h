@@ -14,4 +14,10 @@ const std::string& home();
 // (to resolve symbolic links of the parent folder) the file system; any thread.
 bool isProtected(std::string_view path);
 
+// The same rules without resolving the parent folder through symbolic links,
+// for paths reached without following any link (the home walk's), where the
+// resolution cannot change the answer. Costs no system call per component, so
+// a walk deep below home stays linear.
+bool isProtectedLexical(std::string_view path);
+
 } // namespace kelvo::Safety

@@ -1,9 +1,9 @@
 #include "core/scanner/HomeWalk.h"
 
 #include "core/safety/Safety.h"
+#include "platform/PathText.h"
 #include "core/scanner/FileTimeDate.h"
 #include "core/scanner/ScanEngine.h"
-#include "core/scanner/WalkGuard.h"
 #include "platform/ScanLocations.h"
 #include "platform/TreeWalk.h"
 
@@ -53,17 +53,13 @@ std::string realFolder(const std::string& home) {
     struct stat st {};
     if (::lstat(home.c_str(), &st) != 0) return {};
     if (!S_ISLNK(st.st_mode)) return home;
-    char* r = ::realpath(home.c_str(), nullptr);
-    if (!r) return {};
-    std::string out(r);
-    std::free(r);
-    return out;
+    return platform::resolvedPath(home);
 }
 
 class Visitor {
 public:
     Visitor(const HomeWalkSetup& s, const std::string& root, ScanProgress& progress)
-        : s_(s), root_(root), progress_(progress), guard_(s.home, s.protectedFolders, s.protectedTrees) {}
+        : s_(s), root_(root), progress_(progress) {}
 
     FolderFinds operator()(platform::WalkFolder& f) const {
         return f.depth() == 0 ? topLevel(f) : below(f);
@@ -102,7 +98,6 @@ private:
         const auto& es = f.entries();
         const bool photos = contains(s_.photoFolders, topName(f.path(), root_.size()));
         const std::string folder = spelt(f.path());
-        const std::string_view folderName = std::string_view(folder).substr(folder.rfind('/') + 1);
         std::vector<std::size_t> counted;
         counted.reserve(es.size());
         std::size_t imagesHere = 0;
@@ -120,7 +115,7 @@ private:
                     continue;
                 }
                 std::string path = folder + "/" + e.name;
-                if (guard_.isProtected(path, e.name, folderName) && !entered(path)) f.skip(i);
+                if (Safety::isProtectedLexical(path) && !entered(path)) f.skip(i);
                 continue;
             }
             if (e.type != EntryType::regular || !e.hasValues) continue;
@@ -142,7 +137,6 @@ private:
     const HomeWalkSetup& s_;
     const std::string& root_;
     ScanProgress& progress_;
-    WalkGuard guard_;
 };
 
 } // namespace

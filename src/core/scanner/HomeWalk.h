@@ -33,10 +33,9 @@ struct HomeWalkSetup {
     std::string home;
     std::vector<std::string> skippedNames;  // top-level names passed over, besides hidden ones
     std::vector<std::string> photoFolders;  // top-level names whose trees give pictures
-    // The profile's guard rows. Folders protected only as themselves are
-    // entered all the same, since what lies inside them is the user's.
+    // The profile's folders protected only as themselves: entered all the
+    // same, since what lies inside them is the user's.
     std::vector<std::string> protectedFolders;
-    std::vector<std::string> protectedTrees;
     unsigned threads = 0;  // 0: one per core
 };
 

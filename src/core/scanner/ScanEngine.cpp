@@ -128,7 +128,6 @@ WalkResult ScanEngine::walk() {
     setup.skippedNames = platform::walkSkippedNames();
     setup.photoFolders = platform::photoFolderNames(profile_, home_);
     setup.protectedFolders = profile_.protectedFolders();
-    setup.protectedTrees = profile_.protectedTrees();
     setup.threads = walkThreads_;
     return walkHome(setup, progress_, flag_);
 }

@@ -227,3 +227,38 @@ TEST(Safety, UnusableHomeProtectsEverything) {
         EXPECT_FALSE(Safety::isProtected(fx.path("Library/Caches/x")));
     }
 }
+
+// Without links on the way, the lexical test must give the full test's answer:
+// the home walk relies on it for every folder it meets.
+TEST(Safety, LexicalTestAgreesWhereNoLinkIsOnTheWay) {
+    using platform::ProfileKind;
+    struct Case { ProfileKind kind; std::string rel; bool isProtected; };
+    const std::string decomposedE = "e\xCC\x81";  // e + combining acute accent
+    const std::vector<Case> cases{
+        {ProfileKind::mac, "Documents", true},
+        {ProfileKind::mac, "Documents/old/Library/Mail", true},
+        {ProfileKind::mac, "Pictures/Photos Library.photoslibrary", true},
+        {ProfileKind::mac, "Documents/deep/folder.icloud", true},
+        {ProfileKind::mac, "Library/Mobile Documents/com~apple~CloudDocs", true},
+        {ProfileKind::mac, "Library/CloudStorage/Dropbox", true},
+        {ProfileKind::mac, "Documents/projects/src", false},
+        {ProfileKind::mac, "Documents/Library/Mailbox", false},
+        {ProfileKind::linux, ".ssh", true},
+        {ProfileKind::linux, ".gnupg/private-keys-v1.d", true},
+        {ProfileKind::linux, ".local/share/keyrings", true},
+        {ProfileKind::linux, "Videos", true},
+        {ProfileKind::linux, "Media/Bilder", true},
+        {ProfileKind::linux, "T" + decomposedE + "l" + decomposedE + "chargements", true},
+        {ProfileKind::linux, "Media/Bilder/2024", false},
+        {ProfileKind::linux, ".local/share/app", false},
+    };
+    for (const Case& c : cases) {
+        FixtureHome fx(c.kind);
+        fx.write(".config/user-dirs.dirs",
+                 "XDG_PICTURES_DIR=\"$HOME/Media/Bilder\"\nXDG_DOWNLOAD_DIR=\"$HOME/T\xC3\xA9l\xC3\xA9" "chargements\"\n");
+        fx.mkdir(c.rel);
+        const std::string path = fx.path(c.rel);
+        EXPECT_EQ(Safety::isProtected(path), c.isProtected) << c.rel;
+        EXPECT_EQ(Safety::isProtectedLexical(path), c.isProtected) << c.rel;
+    }
+}
