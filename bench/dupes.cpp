@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1'000'000) continue;
         cands.push_back(Cand{it->path().string(), static_cast<std::int64_t>(st.st_blocks) * 512,
                              Date(std::chrono::seconds(st.st_mtim.tv_sec) +
-                                  std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(st.st_mtim.tv_nsec)))});
+                                  std::chrono::duration_cast<Date::duration>(std::chrono::nanoseconds(st.st_mtim.tv_nsec))),
+                             static_cast<std::int64_t>(st.st_size)});
     }
     // The listing order is the file system's; sort so that runs agree.
     std::sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.path < b.path; });

@@ -101,14 +101,15 @@ void orderKeeperFirst(std::vector<Cand>& set, const std::string& home) {
 
 std::vector<DuplicateSet> findDuplicateSets(const std::vector<Cand>& cands, const std::string& home,
                                             ScanProgress& progress, const ScanFlag& flag, unsigned threads) {
-    // Size groups of distinct paths, in the order of their first member.
+    // Groups of distinct paths of one logical length (else allocated size, when
+    // the length was not read), in the order of their first member.
     std::vector<std::vector<const Cand*>> groups;
     {
         std::unordered_set<std::string_view> seen;
         std::unordered_map<std::int64_t, std::size_t> groupOfSize;
         for (const Cand& c : cands) {
             if (!seen.insert(c.path).second) continue;
-            auto [it, fresh] = groupOfSize.try_emplace(c.size, groups.size());
+            auto [it, fresh] = groupOfSize.try_emplace(c.length >= 0 ? c.length : c.size, groups.size());
             if (fresh) groups.emplace_back();
             groups[it->second].push_back(&c);
         }

@@ -88,7 +88,7 @@ private:
             }
             // A top-level file is never a picture candidate.
             if (e.type == EntryType::regular && e.allocated >= kFileCandidateMin)
-                out.push_back(Found{Cand{path, e.allocated, toDate(e.mtime)}, e.dev, e.ino, true, false});
+                out.push_back(Found{Cand{path, e.allocated, toDate(e.mtime), e.length}, e.dev, e.ino, true, false});
         }
         return out;
     }
@@ -127,7 +127,7 @@ private:
             if (image && !file && imagesHere >= kMaxImageCandidates) image = false;
             if (!file && !image) continue;
             if (image && !file) ++imagesHere;
-            out.push_back(Found{Cand{folder + "/" + e.name, size, toDate(e.mtime)}, e.dev, e.ino, file, image});
+            out.push_back(Found{Cand{folder + "/" + e.name, size, toDate(e.mtime), e.length}, e.dev, e.ino, file, image});
         }
         progress_.tickMany(static_cast<long>(counted.size()),
                            [&](long n) { return folder + "/" + es[counted[static_cast<std::size_t>(n - 1)]].name; });

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -28,7 +30,9 @@ std::string pattern(std::size_t n, std::uint32_t seed) {
 Date at(std::int64_t seconds) { return Date(std::chrono::seconds(seconds)); }
 
 Cand cand(const std::string& path, Date modified = at(1'000'000)) {
-    return Cand{path, allocatedBytes(path), modified};
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return Cand{path, allocatedBytes(path), modified, static_cast<std::int64_t>(st.st_size)};
 }
 
 Finding dupes(const std::vector<Cand>& cands, const std::string& home, unsigned threads = 0) {
@@ -71,6 +75,21 @@ TEST(DuplicateFinder, ReportsEachCopyButTheKeptOneWithItsNote) {
     EXPECT_FALSE(first.rating.has_value());
     EXPECT_EQ(f.items[1].path, home.path("p/b.jpg"));
     EXPECT_EQ(f.items[1].note, noteFor("a.jpg"));
+}
+
+// Copies of one content can be allocated differently (here blocks reserved past
+// the end of one copy); they are still the same file content.
+TEST(DuplicateFinder, CopiesAllocatedDifferentlyAreStillDuplicates) {
+    FixtureHome home;
+    const std::string content = pattern(1'200'000, 9);
+    const std::string a = home.write("a/movie.bin", content), b = home.write("b/movie-copy.bin", content);
+    int fd = ::open(b.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4 << 20), 0);
+    ::close(fd);
+    ASSERT_NE(allocatedBytes(a), allocatedBytes(b));
+    Finding f = dupes({cand(a), cand(b)}, home.home());
+    EXPECT_EQ(paths(f), (std::vector<std::string>{b}));
 }
 
 TEST(DuplicateFinder, EqualSizeIsNotEnough) {
