@@ -14,14 +14,10 @@
 # du also counts the folders' own blocks (and links and special files).
 set -euo pipefail
 
-build=$(cd "${1:?usage: compare-breakdown.sh <build-dir> [home-dir]}" && pwd)
+source "$(dirname "$0")/lib.sh"
 entries=${KELVO_BENCH_ENTRIES:-600000}
-runs=${KELVO_BENCH_RUNS:-5}
-home=${2:-${TMPDIR:-/tmp}/kelvo-bench-home-$entries}
-repo=$(cd "$(dirname "$0")/.." && pwd)
-case "$(realpath -m "$home")/" in
-"$repo"/*) echo "refusing to build the home inside the repository: $home" >&2; exit 2 ;;
-esac
+bench_setup "compare-breakdown.sh <build-dir> [home-dir]" "${1:-}" "${TMPDIR:-/tmp}/kelvo-bench-home-$entries" "${2:-}"
+home=$tree
 command -v du >/dev/null || { echo "du is missing" >&2; exit 2; }
 
 # One generated tree in one folder of each category group of the mac table.
@@ -36,17 +32,6 @@ done
 mapfile -t folders < <("$build/bench/breakdown" "$home" --list)
 present=()
 for f in "${folders[@]}"; do [ -e "$f" ] && present+=("$f"); done
-
-median_time() {
-    local i t0 t1
-    for ((i = 0; i < runs; i++)); do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        t1=$(date +%s%N)
-        echo $(((t1 - t0) / 1000))
-    done | sort -n | awk '{a[NR] = $1} END {printf "%.4f", a[int((NR + 1) / 2)] / 1e6}'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
 
 du_bytes=$(du -csB1 "${present[@]}" | tail -1 | cut -f1)  # also warms the caches
 ours=$("$build/bench/breakdown" "$home" --runs "$runs")

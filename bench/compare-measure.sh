@@ -10,31 +10,12 @@
 # The tree goes to $TMPDIR or /tmp unless a folder is given; never into the repository.
 set -euo pipefail
 
-build=$(cd "${1:?usage: compare-measure.sh <build-dir> [tree-dir]}" && pwd)
+source "$(dirname "$0")/lib.sh"
 entries=${KELVO_BENCH_ENTRIES:-1000000}
-runs=${KELVO_BENCH_RUNS:-5}
-tree=${2:-${TMPDIR:-/tmp}/kelvo-bench-tree-$entries}
-repo=$(cd "$(dirname "$0")/.." && pwd)
-case "$(realpath -m "$tree")/" in
-"$repo"/*) echo "refusing to build the tree inside the repository: $tree" >&2; exit 2 ;;
-esac
-for tool in du gdu; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install $tool)" >&2; exit 2; }
-done
+bench_setup "compare-measure.sh <build-dir> [tree-dir]" "${1:-}" "${TMPDIR:-/tmp}/kelvo-bench-tree-$entries" "${2:-}"
+need_tools du gdu
 
 "$build/bench/gen_tree" "$tree" --entries "$entries"
-
-# Median wall time in seconds of `runs` runs of a command (its output dropped).
-median_time() {
-    local i t0 t1
-    for ((i = 0; i < runs; i++)); do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        t1=$(date +%s%N)
-        echo $(((t1 - t0) / 1000))
-    done | sort -n | awk '{a[NR] = $1} END {printf "%.4f", a[int((NR + 1) / 2)] / 1e6}'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
 
 # Warm the caches once with each tool, and take the totals from these runs.
 du_bytes=$(du -sB1 "$tree" | cut -f1)

@@ -11,30 +11,12 @@
 # are not entered) but reads every other folder of the tree, like they do.
 set -euo pipefail
 
-build=$(cd "${1:?usage: compare-walk.sh <build-dir> [tree-dir]}" && pwd)
+source "$(dirname "$0")/lib.sh"
 entries=${KELVO_BENCH_ENTRIES:-1000000}
-runs=${KELVO_BENCH_RUNS:-5}
-tree=${2:-${TMPDIR:-/tmp}/kelvo-bench-tree-$entries}
-repo=$(cd "$(dirname "$0")/.." && pwd)
-case "$(realpath -m "$tree")/" in
-"$repo"/*) echo "refusing to build the tree inside the repository: $tree" >&2; exit 2 ;;
-esac
-for tool in gdu find; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install $tool)" >&2; exit 2; }
-done
+bench_setup "compare-walk.sh <build-dir> [tree-dir]" "${1:-}" "${TMPDIR:-/tmp}/kelvo-bench-tree-$entries" "${2:-}"
+need_tools gdu find
 
 "$build/bench/gen_tree" "$tree" --entries "$entries"
-
-median_time() {
-    local i t0 t1
-    for ((i = 0; i < runs; i++)); do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        t1=$(date +%s%N)
-        echo $(((t1 - t0) / 1000))
-    done | sort -n | awk '{a[NR] = $1} END {printf "%.4f", a[int((NR + 1) / 2)] / 1e6}'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 # Warm the caches once with each tool.
 gdu -n -p -s --no-prefix "$tree" >/dev/null
