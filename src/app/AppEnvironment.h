@@ -1,27 +1,51 @@
 #pragma once
 // What AppModel reads from the world, gathered so that main passes the real
-// ones and tests pass their own: the clock, the volume timer's interval, the
-// disk the breakdown measures, and the pool it measures on.
+// ones and tests pass their own: the clock, the timers' intervals, the disk the
+// breakdown measures, the pools the work runs on, and the Trash mover.
 #include "app/BreakdownCompute.h"
 #include "core/model/Date.h"
+#include "core/model/FileEntry.h"
+#include "core/safety/CleanRecord.h"
+#include "core/safety/Cleaner.h"
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QThreadPool;
 
 namespace kelvo {
 
 struct AppEnvironment {
-    // Now; used for snapshot dates and their 12-hour staleness test.
+    // Now; used for snapshot dates, their 12-hour staleness test and the last-scan time.
     std::function<Date()> now = [] { return Clock::now(); };
+    // A clock that never jumps; the clean-up's minimum display time counts on it.
+    std::function<std::chrono::steady_clock::time_point()> steadyNow = [] {
+        return std::chrono::steady_clock::now();
+    };
     // The repeating refresh of the volume's total and free bytes.
     std::chrono::milliseconds volumeInterval = std::chrono::seconds(60);
+    // How often the scanning view's copy of the scan progress is refreshed.
+    std::chrono::milliseconds progressInterval = std::chrono::milliseconds(150);
+    // The clean-up overlay shows its progress at least this long before the summary.
+    std::chrono::milliseconds cleaningMinimum = std::chrono::milliseconds(1800);
     BreakdownSources disk = BreakdownSources::disk();
     // Not owned, and must outlive the model's measurements: its destructor is
     // what waits for a running one (the model itself never waits). Null means
     // the global pool.
     QThreadPool* measurePool = nullptr;
+    // Where a scan job blocks for the whole scan (the engine brings its own
+    // step threads). Not owned; the same lifetime rule as measurePool. Null
+    // means the global pool.
+    QThreadPool* scanPool = nullptr;
+    // Threads of the scan's walk and duplicate finder; 0: one per core.
+    unsigned scanThreads = 0;
+    // Moves a clean-up's entries to the Trash; blocking, called on the
+    // clean-up's own thread, progress reported on that thread.
+    std::function<CleanRecord(const std::vector<FileEntry>&, const std::string&, const Cleaner::Progress&)>
+        trashMover = [](const std::vector<FileEntry>& items, const std::string& title,
+                        const Cleaner::Progress& progress) { return Cleaner::run(items, title, progress); };
 };
 
 } // namespace kelvo

@@ -7,18 +7,22 @@
 // ends. It lives on the main thread and every field is read and written there
 // only; measuring runs on the environment's pool and comes back through
 // watchers owned by the model, so a model that has gone away receives nothing.
-// Its destructor never waits for a running measurement: it asks it to stop
-// and leaves the pool (owned by main) to finish it.
+// Its destructor never waits for a running measurement or scan: it asks them
+// to stop and leaves the pools (owned by main) to finish them. The one wait it
+// makes is for a clean-up whose move is still running, so that the move's
+// History record is saved before the process goes (the move is bounded).
 //
 // The aspects are split across files: AppModelStartup.cpp (start-up, volume
 // timer, Full Disk Access, phase and overlay), AppModelBreakdown.cpp
 // (measurement and snapshots), AppModelState.cpp (fields, derived totals and
-// their QML forms).
+// their QML forms), AppModelScan.cpp (the Smart Scan), AppModelClean.cpp (the
+// clean-up plan and the clean-up), AppModelRestore.cpp (restoring History).
 #include "app/AppEnvironment.h"
 #include "app/AppValues.h"
 #include "app/FindingListModel.h"
 #include "app/HistoryListModel.h"
 #include "app/SnapshotListModel.h"
+#include "core/model/CleanPlan.h"
 #include "core/model/Finding.h"
 #include "core/model/ScanProgress.h"
 #include "core/model/SheetKind.h"
@@ -29,8 +33,10 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QList>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 
 #include <array>
 #include <memory>
@@ -64,6 +70,11 @@ class AppModel : public QObject {
     Q_PROPERTY(QString requestedScreen READ requestedScreenName WRITE setRequestedScreenName NOTIFY requestedScreenChanged)
     Q_PROPERTY(qint64 safeBytes READ safeBytes NOTIFY findingsChanged)
     Q_PROPERTY(qint64 totalFound READ totalFound NOTIFY findingsChanged)
+    // The sum of selectedSize over all findings: the results' "Review & Clean " label.
+    Q_PROPERTY(qint64 selectedTotal READ selectedTotal NOTIFY selectedTotalChanged)
+    // The open plan sheet's sections (empty when no plan is open); see planSectionsValue().
+    Q_PROPERTY(QVariantList planSections READ planSectionsValue NOTIFY sheetChanged)
+    Q_PROPERTY(QString planTitle READ planTitleValue NOTIFY sheetChanged)
 
 public:
     // The phase of the Smart Scan (Home) screen.
@@ -115,6 +126,7 @@ public:
     // Bytes of the finding's items that are in the selection; ratings and protection play no part.
     std::int64_t selectedSize(const Finding& finding) const;
     Q_INVOKABLE qint64 selectedSizeAt(int findingRow) const;
+    qint64 selectedTotal() const;
 
     // ---- operations ----
     // Whether Full Disk Access looks granted: on the mac profile, when
@@ -127,6 +139,55 @@ public:
     Q_INVOKABLE void dismissCleaning();
     // Clears the sheet once the window has closed it.
     Q_INVOKABLE void closeSheet();
+
+    // ---- Smart Scan (AppModelScan.cpp) ----
+    // Ignored while scanning. Probes Full Disk Access, makes a fresh engine
+    // with the Large-files threshold, publishes its progress and turns the
+    // phase to scanning; the scan, then the rating, run on the scan pool while
+    // the breakdown is measured alongside. When all three are back: a
+    // cancelled scan returns to idle and drops everything (no snapshot);
+    // otherwise findings (in result order), the default selection, the
+    // breakdown and the last-scan time are published, a snapshot is recorded
+    // and the phase turns to results. Findings, selection and the last-scan
+    // time keep the previous scan's values until then.
+    Q_INVOKABLE void startScan();
+    // The scanning view's Cancel: sets the current engine's flag; nothing
+    // more. The scan winds down and returns the phase to idle.
+    Q_INVOKABLE void cancelScan();
+
+    // ---- clean-up (AppModelClean.cpp) ----
+    // The Smart Scan plan, "Smart Scan clean-up": one section per cleanable
+    // finding with selected, unprotected items. Changes nothing.
+    CleanPlan scanPlan() const;
+    // scanPlan() opened as the sheet when it has a section; false (and
+    // nothing opened) when it has none.
+    Q_INVOKABLE bool openPlan();
+    // Closes the sheet; when some entry of `plan` is in `selected`, shows the
+    // overlay and moves the chosen entries to the Trash on a thread of their
+    // own, reporting each step. When the move returns, a record that moved
+    // anything goes first in History and "history.json" is saved at once;
+    // once the overlay has shown its progress for the minimum time, the moved
+    // paths leave the findings and the selection (files below a moved folder
+    // leave the findings too), the overlay shows its summary, the volume is
+    // read and the breakdown measured again (no snapshot). Returns at once.
+    void confirm(const CleanPlan& plan, const std::set<std::string>& selected);
+    // confirm() for the open plan sheet, with the ticked entries given by
+    // their position in the plan, counted across sections in order (the
+    // `index` of planSections). Paths never pass through QML. With no plan
+    // open, only the sheet is closed.
+    Q_INVOKABLE void confirmOpenPlan(const QList<int>& tickedEntries);
+    // Removes the paths and everything below them from the findings (findings
+    // left empty disappear), and exactly the paths from the selection.
+    void removeFromFindings(const std::set<std::string>& moved);
+
+    // ---- restore (AppModelRestore.cpp) ----
+    // Moves the record's files back from the Trash, replaces the record in
+    // History by the updated one, saves "history.json" (also when no record
+    // matched), reads the volume, and returns the summary. Blocks the caller
+    // until every item is handled.
+    std::string restore(const CleanRecord& record);
+    // restore() of History's row `row`; "" when there is no such row.
+    Q_INVOKABLE QString restore(int row);
 
     // Measures the breakdown off the main thread and publishes it (with
     // `breakdownReady`); then, when asked, records a snapshot if there is none
@@ -145,11 +206,19 @@ public:
     CleaningValue cleaningValue() const { return CleaningValue::from(cleaning_); }
     HistoryListModel* historyModel() { return &historyModel_; }
     SnapshotListModel* snapshotsModel() { return &snapshotsModel_; }
-    ScanProgressValue scanProgressValue() const { return ScanProgressValue::from(*scanProgress_); }
+    // One consistent copy of the scan progress, taken when the scan starts,
+    // at every poll while it runs (scanProgressChanged then fires if anything
+    // changed) and when it ends; every read between two polls sees the same copy.
+    ScanProgressValue scanProgressValue() const { return scanProgressCopy_; }
     QDateTime lastScanValue() const;
     QString requestedScreenName() const;
     // A screen's raw value; any other text (including "") clears the request.
     void setRequestedScreenName(const QString& raw);
+    // The open plan's sections, each {id, title, symbol, size, entries}, each
+    // entry {index, name, path (for display, "~" for home), size, rating
+    // (its own, else "review"), note, modified}. Empty unless a plan is open.
+    QVariantList planSectionsValue() const;
+    QString planTitleValue() const;
 
 Q_SIGNALS:
     void breakdownChanged();
@@ -166,6 +235,7 @@ Q_SIGNALS:
     void scanProgressChanged();
     void lastScanChanged();
     void requestedScreenChanged();
+    void selectedTotalChanged();
 
 private:
     void setBreakdown(StorageBreakdown b);
@@ -180,6 +250,22 @@ private:
     void refreshVolume();
     void publishMeasurement(const StorageBreakdown& measured, bool recordIfStale);
     bool newestSnapshotIsStale() const;
+
+    // Smart Scan
+    void finishScan(const std::shared_ptr<ScanEngine>& engine, std::optional<std::vector<Finding>> rated,
+                    std::optional<StorageBreakdown> measured);
+    void pollScanProgress();
+
+    // Clean-up. One CleanRun per clean-up in flight, shared with its mover thread.
+    struct CleanRun;
+    using TrashMover = decltype(AppEnvironment::trashMover);
+    static void moveToTrash(const std::shared_ptr<CleanRun>& run, const TrashMover& mover);
+    void applyCleanProgress(int done, const std::string& name);
+    void moveReturned(const std::shared_ptr<CleanRun>& run);
+    void keepRecord(CleanRun& run);
+    void finishCleanUp(const std::shared_ptr<CleanRun>& run);
+    // Destruction: waits for every move still running and saves its record.
+    void settleCleanUps();
 
     AppEnvironment env_;
     // Asked to stop on destruction; every measurement checks it between folders.
@@ -201,6 +287,9 @@ private:
     std::optional<Screen> requestedScreen_;
     std::shared_ptr<ScanEngine> engine_;  // kept so the scanning view reaches its progress and flag
     QFuture<void> scanTask_;              // written when a scan starts; never read or cancelled
+    ScanProgressValue scanProgressCopy_;
+    QTimer progressPoll_{this};
+    std::vector<std::shared_ptr<CleanRun>> cleanRuns_;  // until each has finished or been settled
 
     FindingListModel findingsModel_{findings_, this};
     HistoryListModel historyModel_{history_, this};

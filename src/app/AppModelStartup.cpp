@@ -4,6 +4,7 @@
 
 #include "core/safety/Persist.h"
 #include "core/safety/Safety.h"
+#include "core/scanner/ScanEngine.h"
 #include "platform/Profile.h"
 
 #include <filesystem>
@@ -25,6 +26,7 @@ AppModel::AppModel(AppEnvironment env, QObject* parent) : QObject(parent), env_(
     fdaGranted_ = checkFDA();
     // 7.
     scanProgress_ = std::make_shared<ScanProgress>();
+    scanProgressCopy_ = ScanProgressValue::from(*scanProgress_);
     // 8. lastScan, requestedScreen, engine and scanTask start empty.
     // 9. Not awaited.
     refreshBreakdown(true);
@@ -32,12 +34,21 @@ AppModel::AppModel(AppEnvironment env, QObject* parent) : QObject(parent), env_(
     volumeTimer_.setInterval(env_.volumeInterval);
     connect(&volumeTimer_, &QTimer::timeout, this, &AppModel::refreshVolume);
     volumeTimer_.start();
+
+    connect(&progressPoll_, &QTimer::timeout, this, &AppModel::pollScanProgress);
+    connect(this, &AppModel::findingsChanged, this, &AppModel::selectedTotalChanged);
+    connect(this, &AppModel::selectionChanged, this, &AppModel::selectedTotalChanged);
 }
 
 AppModel::~AppModel() {
-    // A running measurement skips its remaining folders; its watcher goes with
-    // this object, so the result reaches nobody.
+    // A running measurement skips its remaining folders and a running scan
+    // winds down; their watchers go with this object, so the results reach
+    // nobody. A scan left running would also hold up the pool's wait at exit.
     stop_.request_stop();
+    if (engine_) engine_->flag().cancel();
+    // The one wait: a clean-up whose move is still running is waited for and
+    // its History record saved, so quitting mid-clean-up loses no record.
+    settleCleanUps();
 }
 
 void AppModel::refreshVolume() {

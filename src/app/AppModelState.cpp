@@ -113,6 +113,7 @@ void AppModel::setFdaGranted(bool granted) {
 void AppModel::setScanProgress(std::shared_ptr<ScanProgress> progress) {
     if (!progress || progress == scanProgress_) return;
     scanProgress_ = std::move(progress);
+    scanProgressCopy_ = ScanProgressValue::from(*scanProgress_);
     Q_EMIT scanProgressChanged();
 }
 
@@ -158,6 +159,12 @@ std::int64_t AppModel::selectedSize(const Finding& finding) const {
     return sum;
 }
 
+qint64 AppModel::selectedTotal() const {
+    qint64 sum = 0;
+    for (const Finding& f : findings_) sum += selectedSize(f);
+    return sum;
+}
+
 qint64 AppModel::selectedSizeAt(int findingRow) const {
     if (findingRow < 0 || static_cast<std::size_t>(findingRow) >= findings_.size()) return 0;
     return selectedSize(findings_[static_cast<std::size_t>(findingRow)]);
@@ -186,6 +193,16 @@ QString AppModel::requestedScreenName() const {
 
 void AppModel::setRequestedScreenName(const QString& raw) {
     setRequestedScreen(screenFromRaw(raw.toStdString()));
+}
+
+QVariantList AppModel::planSectionsValue() const {
+    const auto* open = sheet_ ? std::get_if<SheetKind::PlanSheet>(&sheet_->value) : nullptr;
+    return open ? planSections(open->plan) : QVariantList();
+}
+
+QString AppModel::planTitleValue() const {
+    const auto* open = sheet_ ? std::get_if<SheetKind::PlanSheet>(&sheet_->value) : nullptr;
+    return open ? QString::fromStdString(open->plan.title) : QString();
 }
 
 } // namespace kelvo

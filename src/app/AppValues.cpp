@@ -1,6 +1,11 @@
 #include "app/AppValues.h"
 
+#include "app/QtDate.h"
+#include "platform/PathText.h"
+
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace kelvo {
 namespace {
@@ -64,6 +69,35 @@ ScanProgressValue ScanProgressValue::from(const ScanProgress& p) {
         v.steps.append(QVariantMap{{QStringLiteral("name"), text(name)},
                                    {QStringLiteral("state"), QString::fromLatin1(stateName(state))}});
     return v;
+}
+
+QVariantList planSections(const CleanPlan& plan) {
+    QVariantList sections;
+    int index = 0;
+    for (const PlanSection& s : plan.sections) {
+        QVariantList entries;
+        __int128 size = 0;
+        for (const FileEntry& e : s.entries) {
+            size += e.size;
+            entries.append(QVariantMap{
+                {QStringLiteral("index"), index++},
+                {QStringLiteral("name"), text(platform::lastComponent(e.path))},
+                {QStringLiteral("path"), text(platform::displayPath(e.path))},
+                {QStringLiteral("size"), static_cast<qint64>(e.size)},
+                {QStringLiteral("rating"), text(rawValue(e.rating.value_or(Rating::review)))},
+                {QStringLiteral("note"), e.note ? text(*e.note) : QString()},
+                {QStringLiteral("modified"), e.modified ? QVariant(toQDateTime(*e.modified)) : QVariant()},
+            });
+        }
+        sections.append(QVariantMap{
+            {QStringLiteral("id"), text(s.id)},
+            {QStringLiteral("title"), text(s.title)},
+            {QStringLiteral("symbol"), text(s.symbol)},
+            {QStringLiteral("size"), static_cast<qint64>(std::max<__int128>(size, 0))},
+            {QStringLiteral("entries"), entries},
+        });
+    }
+    return sections;
 }
 
 } // namespace kelvo

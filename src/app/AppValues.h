@@ -2,6 +2,7 @@
 // The model's structured fields in the form QML reads: plain gadgets copied
 // out of the C++ state on every read. Paths and names become text for display
 // only.
+#include "core/model/CleanPlan.h"
 #include "core/model/CleaningState.h"
 #include "core/model/ScanProgress.h"
 #include "core/model/StorageBreakdown.h"
@@ -57,8 +58,8 @@ public:
 };
 
 // One consistent copy of a scan's progress; `steps` holds {name, state} with
-// state "pending", "running" or "done". Reading it again gives a fresh copy,
-// which is how the scanning view polls.
+// state "pending", "running" or "done". AppModel takes a fresh one at every
+// poll of a running scan and notifies when it differs from the last.
 struct ScanProgressValue {
     Q_GADGET
     Q_PROPERTY(qint64 files MEMBER files)
@@ -70,6 +71,14 @@ public:
     QVariantList steps;
 
     static ScanProgressValue from(const ScanProgress& p);
+    bool operator==(const ScanProgressValue&) const = default;
 };
+
+// A plan's sections as QML reads them: {id, title, symbol, size, entries},
+// each entry {index, name, path, size, rating, note, modified}. `index`
+// counts entries across sections in order, and is how ticks come back; the
+// path is display text only ("~" for the home folder), never read back.
+// An entry without a rating of its own shows as "review".
+QVariantList planSections(const CleanPlan& plan);
 
 } // namespace kelvo

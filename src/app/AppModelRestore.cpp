@@ -1,0 +1,31 @@
+// AppModel: putting a History record back. Runs on the main thread and blocks
+// it while the items are moved back (each is one rename on the same disk).
+#include "app/AppModel.h"
+
+#include "app/CleanUpRules.h"
+#include "core/safety/Cleaner.h"
+#include "core/safety/Persist.h"
+
+namespace kelvo {
+
+std::string AppModel::restore(const CleanRecord& record) {
+    Cleaner::RestoreOutcome outcome = Cleaner::restore(record);
+    std::vector<CleanRecord> next = history_;
+    for (CleanRecord& r : next)
+        if (r.id == outcome.record.id) {
+            r = outcome.record;
+            setHistory(std::move(next));
+            break;
+        }
+    Persist::save(history_, Persist::historyFile);  // also when no record matched
+    refreshVolume();
+    return restoreMessage(outcome.restored, outcome.failed);
+}
+
+QString AppModel::restore(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= history_.size()) return {};
+    const CleanRecord record = history_[static_cast<std::size_t>(row)];  // restore() replaces the row
+    return QString::fromStdString(restore(record));
+}
+
+} // namespace kelvo

@@ -1,0 +1,144 @@
+// Restoring a History record through AppModel on a fixture home: files back
+// byte for byte, an occupied original refused and then restored once free,
+// History and "history.json" updated, and the summary's words.
+#include "FlowRig.h"
+#include "app/CleanUpRules.h"
+
+#include <QTest>
+
+#include <filesystem>
+
+using namespace kelvo;
+using namespace std::chrono_literals;
+using kelvo::testing::FlowRig;
+using kelvo::testing::readFile;
+
+namespace {
+
+std::vector<CleanRecord> storedHistory(const FlowRig& rig) {
+    auto decoded = Persist::decodeHistory(readFile(rig.stored(Persist::historyFile)));
+    return decoded ? *decoded : std::vector<CleanRecord>{};
+}
+
+// Moves the files through a real clean-up and waits for its summary.
+bool cleanUp(AppModel& model, const std::vector<std::string>& paths) {
+    CleanPlan plan;
+    plan.title = "Smart Scan clean-up";
+    PlanSection section{"caches", "Caches", "folder", {}};
+    std::set<std::string> selected;
+    for (const std::string& p : paths) {
+        FileEntry e;
+        e.path = p;
+        e.size = 4096;
+        section.entries.push_back(e);
+        selected.insert(p);
+    }
+    plan.sections.push_back(section);
+    model.confirm(plan, selected);
+    return QTest::qWaitFor([&] { return model.cleaning() && model.cleaning()->finished; });
+}
+
+} // namespace
+
+class RestoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void messages_data();
+    void messages();
+    void putsTheFilesBackByteForByte();
+    void refusesAnOccupiedPathThenSucceedsOnceItIsFree();
+    void savesHistoryEvenWhenNoRecordMatches();
+};
+
+void RestoreTest::messages_data() {
+    QTest::addColumn<int>("restored");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QString>("message");
+    const QString tail = " couldn't be restored (already emptied from the Trash, or something exists at the original location).";
+    QTest::newRow("one") << 1 << 0 << "Restored 1 item.";
+    QTest::newRow("none") << 0 << 0 << "Restored 0 items.";
+    QTest::newRow("three") << 3 << 0 << "Restored 3 items.";
+    QTest::newRow("two and one failed") << 2 << 1 << "Restored 2; 1" + tail;
+    QTest::newRow("none and all failed") << 0 << 4 << "Restored 0; 4" + tail;
+}
+
+void RestoreTest::messages() {
+    QFETCH(int, restored);
+    QFETCH(int, failed);
+    QFETCH(QString, message);
+    QCOMPARE(QString::fromStdString(restoreMessage(restored, failed)), message);
+}
+
+void RestoreTest::putsTheFilesBackByteForByte() {
+    FlowRig rig;
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    AppModel model(env);
+    const std::string binary("\x00\x01\xfe\xff payload", 12);
+    const std::string a = rig.home.write(".cache/app/a.bin", binary);
+    const std::string b = rig.home.write(".cache/app/deep/b.txt", "bee");
+    QVERIFY(cleanUp(model, {a, b}));
+    QVERIFY(!std::filesystem::exists(a) && !std::filesystem::exists(b));
+    // The folders they came from are gone too: restore re-creates them.
+    std::filesystem::remove_all(rig.home.path(".cache/app"));
+    rig.disk->setVolume(5'000, 1'234);
+
+    QCOMPARE(model.restore(0), QString("Restored 2 items."));
+    QCOMPARE(readFile(a), binary);
+    QCOMPARE(readFile(b), std::string("bee"));
+    QCOMPARE(model.history().size(), 1u);
+    for (const TrashedItem& item : model.history()[0].items) {
+        QVERIFY(item.restored);
+        QVERIFY(!std::filesystem::exists(item.trashed));
+    }
+    std::vector<CleanRecord> stored = storedHistory(rig);
+    QCOMPARE(stored.size(), 1u);
+    for (const TrashedItem& item : stored[0].items) QVERIFY(item.restored);
+    QCOMPARE(model.breakdown().total, 5'000);
+    QCOMPARE(model.breakdown().free, 1'234);
+
+    // Nothing is left to restore.
+    QCOMPARE(model.restore(0), QString("Restored 0 items."));
+    QCOMPARE(model.restore(7), QString());
+}
+
+void RestoreTest::refusesAnOccupiedPathThenSucceedsOnceItIsFree() {
+    FlowRig rig;
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    AppModel model(env);
+    const std::string a = rig.home.write(".cache/a.txt", "original a");
+    const std::string b = rig.home.write(".cache/b.txt", "original b");
+    QVERIFY(cleanUp(model, {a, b}));
+    rig.home.write(".cache/b.txt", "newcomer");
+
+    QCOMPARE(model.restore(0),
+             QString("Restored 1; 1 couldn't be restored (already emptied from the Trash, or something exists at "
+                     "the original location)."));
+    QCOMPARE(readFile(a), std::string("original a"));
+    QCOMPARE(readFile(b), std::string("newcomer"));  // nothing is overwritten
+
+    std::filesystem::remove(b);
+    QCOMPARE(model.restore(0), QString("Restored 1 item."));
+    QCOMPARE(readFile(b), std::string("original b"));
+    const std::vector<CleanRecord> stored = storedHistory(rig);
+    QCOMPARE(stored.size(), 1u);
+    for (const TrashedItem& item : stored[0].items) QVERIFY(item.restored);
+}
+
+void RestoreTest::savesHistoryEvenWhenNoRecordMatches() {
+    FlowRig rig;
+    AppModel model(rig.env());
+    CleanRecord stray;
+    stray.title = "Elsewhere";
+    stray.items = {{rig.home.path("x"), "", 1, false}};
+    QVERIFY(!std::filesystem::exists(rig.stored(Persist::historyFile)));
+    QCOMPARE(QString::fromStdString(model.restore(stray)),
+             QString("Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists at "
+                     "the original location)."));
+    QVERIFY(model.history().empty());
+    QCOMPARE(readFile(rig.stored(Persist::historyFile)), std::string("[]"));
+}
+
+QTEST_GUILESS_MAIN(RestoreTest)
+#include "RestoreTest.moc"
