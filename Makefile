@@ -27,7 +27,7 @@ $(ASAN)/build.ninja: | deps
 
 test-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app'
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app|ui'
 
 # Builds and starts the application.
 run: build

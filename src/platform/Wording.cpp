@@ -12,7 +12,7 @@ struct Replacement {
 };
 
 // Longer phrases come before the words they contain, so the first match at a
-// position is the most specific one.
+// position is the most precise one.
 constexpr std::array<Replacement, 20> linuxWords{{
     {"Apple's Vision framework", "Kelvo's own image analysis"},
     {"Apple's on-device language model", "an on-device language model"},
@@ -36,7 +36,25 @@ constexpr std::array<Replacement, 20> linuxWords{{
     {"Apple", "the system"},
 }};
 
-bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+// Whether the code point starting at `pos` is part of a word: ASCII letters,
+// digits and "_", and any other non-ASCII character except general
+// punctuation (U+2000..U+206F: dashes, quotes, the ellipsis) and U+00A0.
+bool isWordAt(std::string_view text, std::size_t pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) return std::isalnum(c) || c == '_';
+    const auto next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
+    if (c == 0xE2 && (next == 0x80 || next == 0x81)) return false;
+    if (c == 0xC2 && next == 0xA0) return false;
+    return true;
+}
+
+// The same for the code point that ends just before `pos`.
+bool isWordBefore(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
+    std::size_t start = pos - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    return isWordAt(text, start);
+}
 
 // A sentence starts here: the text's start, or after ". ", "! ", "? " or a newline.
 bool atSentenceStart(std::string_view text, std::size_t pos) {
@@ -55,13 +73,13 @@ std::string localWording(std::string_view text, ProfileKind kind) {
     out.reserve(text.size() + 16);
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool wordStart = i == 0 || !isWordByte(static_cast<unsigned char>(text[i - 1]));
+        const bool wordStart = !isWordBefore(text, i);
         const Replacement* hit = nullptr;
         if (wordStart) {
             for (const Replacement& r : linuxWords) {
                 if (text.compare(i, r.from.size(), r.from) != 0) continue;
                 const std::size_t after = i + r.from.size();
-                if (after < text.size() && isWordByte(static_cast<unsigned char>(text[after]))) continue;
+                if (after < text.size() && isWordAt(text, after)) continue;
                 hit = &r;
                 break;
             }

@@ -1,0 +1,42 @@
+#include "ui/Actions.h"
+
+#include "app/AppModel.h"
+#include "platform/Profile.h"
+
+namespace kelvo::ui {
+namespace {
+Actions* instance = nullptr;  // main thread only
+}
+
+Actions::Actions(kelvo::AppModel* model, Hooks hooks, QObject* parent)
+    : QObject(parent), model_(model), hooks_(std::move(hooks)) {}
+
+void Actions::review(const QString& findingId) {
+    if (model_) model_->setSheet(SheetKind::finding(findingId.toStdString()));
+}
+
+QUrl Actions::trashUrl() {
+    return QUrl::fromLocalFile(QString::fromStdString(platform::currentProfile().homeTrashFiles()));
+}
+
+void Actions::openTrash() {
+    if (hooks_.openUrl) hooks_.openUrl(trashUrl());
+}
+
+void Actions::openMainWindow() {
+    if (hooks_.openMainWindow) hooks_.openMainWindow();
+}
+
+void Actions::quit() {
+    if (hooks_.quit) hooks_.quit();
+}
+
+void Actions::setInstance(Actions* actions) { instance = actions; }
+
+Actions* Actions::create(QQmlEngine*, QJSEngine* js) {
+    Q_ASSERT(instance);
+    js->setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+} // namespace kelvo::ui

@@ -1,0 +1,122 @@
+#include "ui/KelvoApp.h"
+
+#include "app/AppModel.h"
+#include "app/BreakdownCompute.h"
+#include "ui/Actions.h"
+#include "ui/ModelTypes.h"
+#include "ui/PanelPlacement.h"
+#include "ui/Symbols.h"
+#include "ui/TrayIcon.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFont>
+#include <QFontDatabase>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QThreadPool>
+
+namespace kelvo::ui {
+
+void KelvoApp::prepareApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kelvo"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvo"));
+    Symbols::loadIconFont();
+    // Inter when installed; otherwise the desktop's own sans-serif.
+    if (QFontDatabase::families().contains(QStringLiteral("Inter"))) {
+        QFont f(QStringLiteral("Inter"));
+        f.setPixelSize(13);
+        QGuiApplication::setFont(f);
+    }
+}
+
+KelvoApp::KelvoApp() : KelvoApp(Options{}) {}
+
+KelvoApp::KelvoApp(Options options) : quit_(std::move(options.quit)) {
+    if (!options.environment.measurePool) {
+        pool_ = makeMeasurePool();
+        options.environment.measurePool = pool_.get();
+    }
+    model_ = std::make_unique<AppModel>(std::move(options.environment));
+
+    Actions::Hooks hooks;
+    hooks.openMainWindow = [this] { openMainWindow(); };
+    hooks.quit = [this] { quit_(); };
+    hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    actions_ = std::make_unique<Actions>(model_.get(), std::move(hooks));
+    AppModelForeign::setInstance(model_.get());
+    Actions::setInstance(actions_.get());
+
+    const bool tray = options.trayIcon && QSystemTrayIcon::isSystemTrayAvailable();
+    QGuiApplication::setQuitOnLastWindowClosed(!tray);
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    main_ = load("MainWindow.qml");
+    panel_ = load("MenuBarPanel.qml");
+    if (panel_)
+        connect(panel_, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible) panelClosed_.start();
+        });
+
+    if (tray) {
+        TrayIcon::Hooks th;
+        th.togglePanel = [this] { togglePanel(); };
+        th.openMainWindow = [this] { openMainWindow(); };
+        th.quit = [this] { quit_(); };
+        tray_ = std::make_unique<TrayIcon>(model_.get(), std::move(th));
+    } else if (main_) {
+        // Nothing could bring a closed window back: closing it ends Kelvo.
+        connect(main_, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible) quit_();
+        });
+    }
+    openMainWindow();
+}
+
+KelvoApp::~KelvoApp() {
+    engine_.reset();
+    tray_.reset();
+}
+
+QQuickWindow* KelvoApp::load(const char* file) {
+    const int before = static_cast<int>(engine_->rootObjects().size());
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvo/qml/") + QLatin1String(file)));
+    const auto roots = engine_->rootObjects();
+    if (roots.size() <= before) qFatal("Kelvo: cannot load %s", file);
+    return qobject_cast<QQuickWindow*>(roots.back());
+}
+
+void KelvoApp::openMainWindow() {
+    if (!main_) return;
+    main_->show();
+    main_->raise();
+    main_->requestActivate();
+}
+
+void KelvoApp::togglePanel() {
+    if (!panel_) return;
+    if (panel_->isVisible()) {
+        panel_->hide();
+        panelClosed_.invalidate();  // closed by this toggle, not by losing focus
+        return;
+    }
+    if (panelClosed_.isValid() && panelClosed_.elapsed() < 300) return;  // this click closed it
+    const QRect icon = tray_ ? tray_->geometry() : QRect();
+    QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    showPanelAt(panelPosition(icon, panel_->size(), available));
+}
+
+void KelvoApp::showPanelAt(const QPoint& topLeft) {
+    if (!panel_) return;
+    panel_->setPosition(topLeft);
+    panel_->show();
+    panel_->raise();
+    panel_->requestActivate();
+}
+
+} // namespace kelvo::ui

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kelvo
+
+// Presents AppModel's sheet over the window: the finding sheet for "f-" +
+// a finding's identity, the review sheet for "p-" + a plan's. A different
+// identity replaces the sheet; closing it (Escape, a click outside, or the
+// sheet's own buttons) clears AppModel's sheet and nothing more.
+Item {
+    id: host
+    readonly property string sheetId: AppModel.sheetId
+    readonly property bool presented: popup.opened || popup.visible
+    readonly property alias content: loader.item
+
+    function present() {
+        loader.active = false
+        if (sheetId === "") {
+            popup.close()
+            return
+        }
+        if (sheetId.startsWith("p-"))
+            loader.setSource(Qt.resolvedUrl("ConfirmView.qml"), { planId: sheetId.substring(2) })
+        else
+            loader.setSource(Qt.resolvedUrl("FindingDetailView.qml"), { findingId: sheetId.substring(2) })
+        loader.active = true
+        popup.open()
+    }
+    onSheetIdChanged: present()
+    Component.onCompleted: present()
+
+    T.Popup {
+        id: popup
+        parent: host
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        dim: true
+        padding: 0
+        width: Math.min(host.width - 80, 720)
+        height: Math.min(host.height - 60, 620)
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        onClosed: if (AppModel.sheetId !== "") AppModel.closeSheet()
+
+        T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.42 : 0.22) }
+        background: Rectangle {
+            radius: 14
+            color: Theme.window
+            border.width: 1
+            border.color: Theme.separator
+        }
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            active: false
+        }
+    }
+
+}

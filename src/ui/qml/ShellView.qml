@@ -1,0 +1,63 @@
+import QtQuick
+import Kelvo
+
+// The two columns once onboarding is done: the sidebar and the detail area
+// over the backdrop, with the clean-up overlay over both and the sheet host.
+Item {
+    id: shell
+    property string screen: "home"
+    signal picked(string screen)
+
+    focus: true
+
+    readonly property alias sidebar: sidebar
+    readonly property alias detail: detail
+    readonly property alias overlay: overlay
+    readonly property alias sheets: sheets
+
+    Sidebar {
+        id: sidebar
+        objectName: "sidebar"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 220
+        screen: shell.screen
+        onPicked: (picked) => shell.picked(picked)
+    }
+
+    Item {
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        clip: true
+
+        Backdrop {
+            anchors.fill: parent
+        }
+        DetailHost {
+            id: detail
+            objectName: "detail"
+            anchors.fill: parent
+            screen: shell.screen
+        }
+    }
+
+    // Present exactly while a clean-up is shown; fades in and out.
+    Loader {
+        id: overlay
+        objectName: "overlay"
+        anchors.fill: parent
+        readonly property bool shown: AppModel.cleaning.shown
+        active: shown || opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity { SpringAnimation { spring: Theme.spring(0.5); damping: Theme.damping(0.5, 0.85); epsilon: 0.002 } }
+        sourceComponent: CleaningOverlay {}
+    }
+
+    SheetHost {
+        id: sheets
+        objectName: "sheets"
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,45 @@
+// The linux profile's wording of texts that name the original platform; the
+// mac profile keeps them as they stand.
+#include "platform/Wording.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvo::platform;
+
+TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"Diagnostic notes written by apps and macOS. Only useful when troubleshooting.",
+         "Diagnostic notes written by apps and the system. Only useful when troubleshooting."},
+        {"Items already in your Trash. Kelvo never empties it for you; do that in Finder.",
+         "Items already in your Trash. Kelvo never empties it for you; do that in your file manager."},
+        {"Scanning your Mac…", "Scanning your computer…"},
+        {"A calm, careful way to see what's filling your Mac.", "A calm, careful way to see what's filling your computer."},
+        {"Everything stays on this Mac", "Everything stays on this computer"},
+        {"Reveal in Finder", "Show in File Manager"},
+        // At a sentence start the replacement takes a capital.
+        {"macOS couldn't change this (it works for the packaged app): ",
+         "The system couldn't change this (it works for the packaged app): "},
+        {"Done. macOS protects some folders.", "Done. The system protects some folders."},
+        {"Answers come from your scan, written by Apple's on-device language model.",
+         "Answers come from your scan, written by an on-device language model."},
+        {"Scan history is a small file in Application Support/Kelvo that you can delete any time.",
+         "Scan history is a small file in ~/.local/share/Kelvo that you can delete any time."},
+        {"or manage them in System Settings.", "or manage them in your desktop's settings."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(localWording(c.text, ProfileKind::linux), c.want) << c.text;
+}
+
+TEST(Wording, OnlyWholeWordsAreReplaced) {
+    for (const char* text : {"Machine learning", "iMac", "Macintosh", "Finders keepers", "Applesauce", "MacOSX",
+                             "Mac\xC3\xA9", "\xC3\xA9Mac", ""})
+        EXPECT_EQ(localWording(text, ProfileKind::linux), text);
+}
+
+TEST(Wording, MacProfileKeepsEveryText) {
+    for (const char* text : {"Scanning your Mac…", "do that in Finder.", "macOS allows"})
+        EXPECT_EQ(localWording(text, ProfileKind::mac), text);
+}

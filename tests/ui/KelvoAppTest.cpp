@@ -1,0 +1,113 @@
+// The real application object on a fixture home, offscreen (where there is
+// no system tray): the main window's sizes, closing it quits, the panel's
+// placement and buttons, and the tray tooltip's text.
+#include "UiTestRig.h"
+#include "ui/KelvoApp.h"
+#include "ui/PanelPlacement.h"
+#include "ui/TrayIcon.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(KelvoPlugin)
+
+using namespace kelvo;
+
+class KelvoAppTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::FixtureHome> home_;
+    std::unique_ptr<ui::KelvoApp> app_;
+    int quits_ = 0;
+
+    static QQuickItem* find(QQuickWindow* window, const char* name) {
+        return window->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    static void press(QQuickItem* button) {
+        QVERIFY(button);
+        QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ui::KelvoApp::prepareApplication(); }
+
+    void init() {
+        home_ = std::make_unique<testing::FixtureHome>();
+        auto disk = std::make_shared<testing::StandInDisk>();
+        disk->set(494'000'000'000, 187'300'000'000, {{"apps", 1'000'000}});
+        ui::KelvoApp::Options options;
+        options.environment.disk = testing::StandInDisk::sources(disk);
+        quits_ = 0;
+        options.quit = [this] { ++quits_; };
+        app_ = std::make_unique<ui::KelvoApp>(std::move(options));
+    }
+
+    void cleanup() {
+        app_.reset();
+        home_.reset();
+    }
+
+    void mainWindowOpensAtItsDesignedSize() {
+        QQuickWindow* main = app_->mainWindow();
+        QVERIFY(main);
+        QCOMPARE(main->objectName(), QStringLiteral("main"));
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->size(), QSize(1080, 740));
+        QCOMPARE(main->minimumSize(), QSize(980, 660));
+        // A fresh home starts with onboarding.
+        QVERIFY(find(main, "onboarding"));
+    }
+
+    void withoutATrayClosingTheWindowQuits() {
+        QVERIFY(!app_->hasTray());
+        QCOMPARE(quits_, 0);
+        app_->mainWindow()->close();
+        QCOMPARE(quits_, 1);
+    }
+
+    void panelOpensWhereAskedAndToggles() {
+        QQuickWindow* panel = app_->panelWindow();
+        QVERIFY(panel);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(panel->width(), 260);
+        app_->showPanelAt(QPoint(40, 50));
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->position(), QPoint(40, 50));
+        app_->togglePanel();
+        QVERIFY(!panel->isVisible());
+        // Without a tray icon to stand against: the screen's top-trailing corner.
+        app_->togglePanel();
+        QVERIFY(panel->isVisible());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(panel->position(), ui::panelPosition(QRect(), panel->size(), available));
+    }
+
+    void panelButtonsReachTheApplication() {
+        QQuickWindow* main = app_->mainWindow();
+        QQuickWindow* panel = app_->panelWindow();
+        main->hide();
+        QCOMPARE(quits_, 1);  // no tray: a hidden window means quitting
+        app_->showPanelAt(QPoint(10, 10));
+        press(find(panel, "openKelvo"));
+        QVERIFY(main->isVisible());
+        QVERIFY(!panel->isVisible());
+        app_->showPanelAt(QPoint(10, 10));
+        press(find(panel, "quit"));
+        QCOMPARE(quits_, 2);
+    }
+
+    void trayToolTipIsTheFreeSpace() {
+        QCOMPARE(ui::TrayIcon::toolTipFor(187'310'000'000), QStringLiteral("187.31 GB free"));
+        QCOMPARE(ui::TrayIcon::toolTipFor(0), QStringLiteral("Zero KB free"));
+        QCOMPARE(ui::TrayIcon::toolTipFor(-4096), QStringLiteral("Zero KB free"));
+    }
+};
+
+QTEST_MAIN(KelvoAppTest)
+#include "KelvoAppTest.moc"

@@ -1,0 +1,148 @@
+// Runs the application on a fixture home with a stand-in disk and a few
+// findings, then saves pictures of the main window (Home, idle and while a
+// scan runs), the tray panel and a grid of finding cards for people to look at.
+//
+//   ui_screenshots OUTPUT_DIR light|dark
+//
+// Needs a display (tests/ui/screenshots.sh runs it under Xvfb). Exits 0 when
+// all pictures were written.
+#include "UiTestRig.h"
+#include "app/AppModel.h"
+#include "ui/KelvoApp.h"
+#include "ui/Preferences.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(KelvoPlugin)
+
+using namespace kelvo;
+
+namespace {
+
+// The dark look as a desktop theme would hand it over: through the palette.
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x1b, 0x1b, 0x1e));
+    p.setColor(QPalette::WindowText, QColor(0xf5, 0xf5, 0xf7));
+    p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x28));
+    p.setColor(QPalette::Text, QColor(0xf5, 0xf5, 0xf7));
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3f));
+    p.setColor(QPalette::ButtonText, QColor(0xf5, 0xf5, 0xf7));
+    return p;
+}
+
+const char* cardsQml = R"(
+import QtQuick
+import QtQuick.Window
+import Kelvo
+
+Window {
+    width: 1100
+    height: 760
+    color: Theme.window
+    Backdrop { anchors.fill: parent }
+    Flow {
+        anchors.fill: parent
+        anchors.margins: 28
+        spacing: 16
+        Repeater {
+            model: AppModel.findings
+            delegate: FindingCard {
+                required property var model
+                width: 336
+                finding: model
+            }
+        }
+    }
+}
+)";
+
+bool save(QQuickWindow* window, const QString& path) {
+    if (!window) return false;
+    const QImage image = window->grabWindow();
+    const bool ok = !image.isNull() && image.save(path);
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// Runs the event loop for `ms` milliseconds (animations, measurements).
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3 || (qstrcmp(argv[2], "light") != 0 && qstrcmp(argv[2], "dark") != 0)) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR light|dark\n", argv[0]);
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const QString scheme = QString::fromLatin1(argv[2]);
+    QDir().mkpath(outDir);
+    if (scheme == QLatin1String("dark")) QApplication::setPalette(darkPalette());
+
+    testing::FixtureHome home;
+    ui::KelvoApp::prepareApplication();
+    ui::Preferences().setOnboarded(true);
+
+    auto disk = std::make_shared<testing::StandInDisk>();
+    disk->set(494'384'795'648, 187'312'442'368,
+              {{"apps", 61'234'000'000}, {"photos", 48'120'000'000}, {"media", 35'400'000'000},
+               {"documents", 41'800'000'000}, {"developer", 58'650'000'000}, {"caches", 12'300'000'000}});
+    ui::KelvoApp::Options options;
+    options.environment.disk = testing::StandInDisk::sources(disk);
+    options.trayIcon = false;
+    ui::KelvoApp kelvo(std::move(options));
+
+    auto item = [](const char* path, qint64 size) { return QVariantMap{{"path", path}, {"size", size}}; };
+    auto finding = [](const char* kind, const char* rating, const char* reason, QVariantList items) {
+        return QVariantMap{{"kind", kind}, {"rating", rating}, {"reason", reason}, {"items", items}};
+    };
+    const QVariantList findings = {
+        finding("caches", "safe", "Apps rebuild their caches when they need them.",
+                {item(".cache/thumbnails", 2'340'000'000), item(".cache/mozilla", 812'000'000)}),
+        finding("npm", "safe", "Packages download again on the next install.", {item(".npm/_cacache", 1'460'000'000)}),
+        finding("largeFiles", "review", "Big files you may still want; look before you clean.",
+                {item("Videos/holiday.mkv", 4'200'000'000), item("Downloads/debian.iso", 3'900'000'000),
+                 item("Videos/talk.mp4", 1'100'000'000)}),
+        finding("duplicates", "review", "One copy of each set stays where it is.", {item("Pictures/copy.jpg", 36'000'000)}),
+        finding("trash", "safe", "Already in the Trash.", {item(".local/share/Trash/files/old", 640'000'000)}),
+        finding("oldDownloads", "keep", "Installers and documents you may need again.", {item("Downloads/setup.run", 230'000'000)}),
+    };
+    kelvo.model().setFindings(testing::findingsFrom(findings, home.home()));
+
+    settle(2600);  // measurement, reveal and card entrances
+    bool ok = save(kelvo.mainWindow(), outDir + "/home-" + scheme + ".png");
+
+    // The Home screen while a scan runs: the highlight turning over the ring.
+    kelvo.model().setPhase(AppModel::Phase::scanning);
+    settle(1200);
+    ok = save(kelvo.mainWindow(), outDir + "/scanning-" + scheme + ".png") && ok;
+    kelvo.model().setPhase(AppModel::Phase::idle);
+
+    kelvo.showPanelAt(QPoint(40, 40));
+    settle(600);
+    ok = save(kelvo.panelWindow(), outDir + "/panel-" + scheme + ".png") && ok;
+    kelvo.panelWindow()->hide();
+
+    QQmlApplicationEngine cardsEngine;
+    cardsEngine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    cardsEngine.loadData(cardsQml);
+    auto* cards = cardsEngine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(cardsEngine.rootObjects().front());
+    if (cards) cards->show();
+    settle(1600);
+    ok = save(cards, outDir + "/cards-" + scheme + ".png") && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtTest
+import Kelvo
+
+// The shared components whose numbers are fixed: rating chips, icon badges
+// and the primary button's pressed look.
+TestCase {
+    id: testCase
+    name: "Components"
+    when: windowShown
+    visible: true  // TestCase hides itself by default; clicks need visible items
+    width: 400
+    height: 300
+
+    Component { id: chipComponent; RatingChip {} }
+    Component { id: badgeComponent; IconBadge {} }
+    Component { id: primaryComponent; PrimaryButtonStyle { text: "Smart Scan"; symbol: "sparkles" } }
+
+    function test_ratingChip_data() {
+        return [
+            { tag: "safe", rating: "safe", text: "Safe", symbol: "checkmark.shield.fill", color: Theme.green },
+            { tag: "review", rating: "review", text: "Review", symbol: "eye.fill", color: Theme.orange },
+            { tag: "keep", rating: "keep", text: "Keep", symbol: "lock.fill", color: Theme.blue }
+        ]
+    }
+    function test_ratingChip(data) {
+        const chip = createTemporaryObject(chipComponent, testCase, { rating: data.rating })
+        compare(chip.label.text, data.text)
+        compare(chip.look.symbol, data.symbol)
+        verify(Symbols.has(data.symbol))
+        fuzzyCompare(chip.label.color, data.color, 0.001)
+        fuzzyCompare(chip.color.a, 0.14, 0.01)
+    }
+
+    function test_iconBadgeScalesWithItsSize() {
+        const badge = createTemporaryObject(badgeComponent, testCase, { symbol: "trash.fill", size: 52 })
+        compare(badge.width, 52)
+        compare(badge.height, 52)
+        let tile = null, glyph = null
+        for (let i = 0; i < badge.children.length; ++i) {
+            const c = badge.children[i]
+            if (c.colors !== undefined) tile = c
+            if (c.name !== undefined) glyph = c
+        }
+        fuzzyCompare(tile.radius, 14.56, 1e-9)
+        compare(glyph.font.pixelSize, 23)  // 0.45 x 52 = 23.4
+        compare(glyph.text, Symbols.glyph("trash.fill"))
+    }
+
+    function test_primaryButtonShrinksWhilePressed() {
+        const button = createTemporaryObject(primaryComponent, testCase, { x: 50, y: 50 })
+        compare(button.scale, 1)
+        mousePress(button)
+        tryCompare(button, "scale", 0.96, 2000)
+        mouseRelease(button)
+        tryCompare(button, "scale", 1, 2000)
+    }
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Saves pictures of the running application, in light and in dark, for people
+# to look at: the Home screen, the tray panel and a grid of finding cards.
+# Runs the real interface under Xvfb on a fixture home (nothing of the real
+# home, settings or Trash is touched).
+#
+#   tests/ui/screenshots.sh [BUILD_DIR]   (default: build; pictures in BUILD_DIR/screenshots)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+tool=$build/tests/ui/ui_screenshots
+out=$build/screenshots
+if [[ ! -x $tool ]]; then
+  echo "missing $tool: build the target ui_screenshots first" >&2
+  exit 1
+fi
+if ! command -v xvfb-run > /dev/null; then
+  echo "xvfb-run is missing (Debian package xvfb): no pictures taken" >&2
+  exit 77
+fi
+mkdir -p "$out"
+for scheme in light dark; do
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$tool" "$out" "$scheme"
+done
+ls -1 "$out"/*.png
