@@ -17,7 +17,8 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then the engine tests again under AddressSanitizer + UBSan.
+# Every test, then the engine, state and interface tests again under AddressSanitizer +
+# UBSan (the screenshot run takes pictures only, and system libraries leak under Xvfb).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
@@ -27,7 +28,7 @@ $(ASAN)/build.ninja: | deps
 
 test-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app|ui'
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app|ui' -E ui_screenshots
 
 # Builds and starts the application.
 run: build
