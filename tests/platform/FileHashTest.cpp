@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 
 using namespace kelvo;
 using namespace kelvo::platform;
@@ -20,15 +19,7 @@ using kelvo::testing::FixtureHome;
 
 namespace {
 
-std::string pattern(std::size_t n, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; i += 4) {
-        std::uint32_t w = rng();
-        for (std::size_t k = 0; k < 4 && i + k < n; ++k) s[i + k] = static_cast<char>(w >> (8 * k));
-    }
-    return s;
-}
+std::string pattern(std::size_t n, std::uint32_t seed) { return kelvo::testing::pseudoRandomBytes(n, seed); }
 
 Sha256 sha(const std::string& bytes) {
     Sha256 d{};

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -70,6 +71,16 @@ std::string FixtureHome::allocate(const std::string& rel, std::int64_t bytes) co
 void FixtureHome::setTimes(const std::string& rel, std::int64_t mtime, std::int64_t atime) const {
     timespec ts[2] = {{static_cast<time_t>(atime), 0}, {static_cast<time_t>(mtime), 0}};
     utimensat(AT_FDCWD, path(rel).c_str(), ts, AT_SYMLINK_NOFOLLOW);
+}
+
+std::string pseudoRandomBytes(std::size_t n, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; i += 4) {
+        std::uint32_t w = rng();
+        for (std::size_t k = 0; k < 4 && i + k < n; ++k) s[i + k] = static_cast<char>(w >> (8 * k));
+    }
+    return s;
 }
 
 std::int64_t allocatedBytes(const std::string& absPath) {

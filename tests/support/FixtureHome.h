@@ -37,6 +37,9 @@ private:
     std::string home_;
 };
 
+// n bytes of reproducible noise: equal seeds give equal content.
+std::string pseudoRandomBytes(std::size_t n, std::uint32_t seed);
+
 // Allocated bytes of one path as the kernel reports them (st_blocks * 512).
 std::int64_t allocatedBytes(const std::string& absPath);
 // Reads a whole file; "" when it cannot be read.

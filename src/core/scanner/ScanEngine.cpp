@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -39,16 +38,7 @@ std::vector<Finding> ScanEngine::run() {
         downloadUse_.reset();  // the step then reads the folder itself
     }
 
-    std::mutex resultLock;
-    std::vector<Finding> result;
-    // Never throws: a result that cannot be kept is dropped like a failed step's.
-    auto finish = [&](std::vector<Finding> found) noexcept {
-        try {
-            std::lock_guard g(resultLock);
-            for (auto& f : found) result.push_back(std::move(f));
-        } catch (...) {
-        }
-    };
+    FindingSink sink;
     using Work = std::vector<Finding> (ScanEngine::*)();
     const Work fixed[] = {&ScanEngine::cachesAndLogs, &ScanEngine::backups,       &ScanEngine::developer,
                           &ScanEngine::packageCaches, &ScanEngine::trashAndMail,  &ScanEngine::languagePacks,
@@ -58,34 +48,26 @@ std::vector<Finding> ScanEngine::run() {
     // The file-based group is by far the longest: it takes a thread first.
     jobs.push_back([&] {
         try {
-            finish(fileBased({names[7], names[8], names[9]}));
+            sink.add(fileBased({names[7], names[8], names[9]}));
         } catch (...) {
             // fileBased() catches inside each of its steps; this is for its own bookkeeping
         }
     });
     for (std::size_t i = 0; i < std::size(fixed); ++i) {
         jobs.push_back([&, i] {
-            finish(runStep(progress_, names[i], [&] { return (this->*fixed[i])(); }));
+            sink.add(runStep(progress_, names[i], [&] { return (this->*fixed[i])(); }));
         });
     }
     runJobs(jobs, stepThreads());
 
+    std::vector<Finding> result = sink.take();
     std::erase_if(result, [](const Finding& f) { return f.items.empty(); });
     return result;
 }
 
 std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names) {
     using State = ScanProgress::StepState;
-    std::mutex resultLock;
-    std::vector<Finding> result;
-    // Never throws: a result that cannot be kept is dropped like a failed step's.
-    auto finish = [&](std::vector<Finding> found) noexcept {
-        try {
-            std::lock_guard g(resultLock);
-            for (auto& f : found) result.push_back(std::move(f));
-        } catch (...) {
-        }
-    };
+    FindingSink sink;
 
     WalkResult found;
     try {
@@ -97,10 +79,10 @@ std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names
     // The last-use dates of the large and old files are read before the
     // duplicate and photo passes read any content, so those reads cannot make
     // a file untouched for years look opened today.
-    finish(runStep(progress_, names.at(0), [&] { return largeAndOld(found.files, opts_.largeThreshold); }));
+    sink.add(runStep(progress_, names.at(0), [&] { return largeAndOld(found.files, opts_.largeThreshold); }));
 
     auto dupes = [&] {
-        finish(runStep(progress_, names.at(1), [&] {
+        sink.add(runStep(progress_, names.at(1), [&] {
             // The larger pictures are among the file candidates already.
             std::vector<Cand> cands = found.files;
             for (const Cand& c : found.images)
@@ -109,7 +91,7 @@ std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names
         }));
     };
     auto photos = [&] {
-        finish(runStep(progress_, names.at(2), [&] { return PhotoAnalyzer(progress_, flag_).run(found.images); }));
+        sink.add(runStep(progress_, names.at(2), [&] { return PhotoAnalyzer(progress_, flag_).run(found.images); }));
     };
     std::thread side;
     try {
@@ -119,7 +101,7 @@ std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names
     }
     photos();
     if (side.joinable()) side.join();
-    return result;
+    return sink.take();
 }
 
 WalkResult ScanEngine::walk() {

@@ -46,4 +46,12 @@ unsigned stepThreads() {
     return std::clamp(cores, 2u, 8u);
 }
 
+void FindingSink::add(std::vector<Finding> found) noexcept {
+    try {
+        std::lock_guard g(lock_);
+        for (auto& f : found) result_.push_back(std::move(f));
+    } catch (...) {
+    }
+}
+
 } // namespace kelvo

@@ -7,6 +7,7 @@
 #include "core/model/ScanProgress.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ void runJobs(const std::vector<std::function<void()>>& jobs, unsigned threads);
 // no findings.
 std::vector<Finding> runStep(ScanProgress& progress, const std::string& name,
                              const std::function<std::vector<Finding>()>& work) noexcept;
+
+// Collects the findings of steps that finish on several threads, in the order
+// they finish.
+class FindingSink {
+public:
+    // Never throws: a result that cannot be kept is dropped like a failed step's.
+    void add(std::vector<Finding> found) noexcept;
+    std::vector<Finding> take() { std::lock_guard g(lock_); return std::move(result_); }
+
+private:
+    std::mutex lock_;
+    std::vector<Finding> result_;
+};
 
 // The threads for a scan's step groups: one per core, at least 2, at most 8.
 unsigned stepThreads();

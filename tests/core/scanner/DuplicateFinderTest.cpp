@@ -17,15 +17,7 @@ using kelvo::testing::allocatedBytes;
 
 namespace {
 
-std::string pattern(std::size_t n, std::uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; i += 4) {
-        std::uint32_t w = rng();
-        for (std::size_t k = 0; k < 4 && i + k < n; ++k) s[i + k] = static_cast<char>(w >> (8 * k));
-    }
-    return s;
-}
+std::string pattern(std::size_t n, std::uint32_t seed) { return kelvo::testing::pseudoRandomBytes(n, seed); }
 
 Date at(std::int64_t seconds) { return Date(std::chrono::seconds(seconds)); }
 
