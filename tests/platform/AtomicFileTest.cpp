@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace kelvo::platform;
 using kelvo::testing::FixtureHome;
@@ -55,15 +53,12 @@ TEST(AtomicFile, AWriteThatFailsPartWayLeavesTheOldContent) {
     FixtureHome fx;
     const std::string target = fx.write("data/f.json", "old");
     // A file-size limit makes the write itself fail after a part (even as root).
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writeFileAtomically(target, std::string(100000, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    {
+        kelvo::testing::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        written = writeFileAtomically(target, std::string(100000, 'n'));
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(target), "old");
     EXPECT_EQ(namesIn(fx.path("data")), std::vector<std::string>{"f.json"});

@@ -2,7 +2,9 @@
 
 #include "platform/Home.h"
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -71,6 +73,25 @@ std::string FixtureHome::allocate(const std::string& rel, std::int64_t bytes) co
 void FixtureHome::setTimes(const std::string& rel, std::int64_t mtime, std::int64_t atime) const {
     timespec ts[2] = {{static_cast<time_t>(atime), 0}, {static_cast<time_t>(mtime), 0}};
     utimensat(AT_FDCWD, path(rel).c_str(), ts, AT_SYMLINK_NOFOLLOW);
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+    rlimit saved{};
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+    savedCur_ = saved.rlim_cur;
+    savedMax_ = saved.rlim_max;
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    saved_ = true;
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    if (!saved_) return;
+    rlimit saved{savedCur_, savedMax_};
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler_);
 }
 
 std::string pseudoRandomBytes(std::size_t n, std::uint32_t seed) {

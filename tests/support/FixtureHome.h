@@ -37,6 +37,23 @@ private:
     std::string home_;
 };
 
+// While it lives, writes past `bytes` fail (EFBIG) instead of raising SIGXFSZ:
+// a write that fails part-way, which holds even for root. Process-wide.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    bool saved_ = false;
+    std::uint64_t savedCur_ = 0, savedMax_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 // n bytes of reproducible noise: equal seeds give equal content.
 std::string pseudoRandomBytes(std::size_t n, std::uint32_t seed);
 

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <limits>
-#include <sys/resource.h>
 
 using namespace kelvo;
 using kelvo::testing::FixtureHome;
@@ -255,15 +253,11 @@ TEST(Persist, SaveFailuresAreQuietAndLeaveTheOldFile) {
 
     // The write itself fails part-way (a file-size limit holds even for root).
     std::vector<CleanRecord> big(50, r);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Persist::save(big);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        kelvo::testing::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        Persist::save(big);
+    }
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(namesIn(Persist::dir()), std::vector<std::string>{"history.json"});
 
