@@ -5,6 +5,7 @@
 #include "app/BreakdownCompute.h"
 #include "core/model/Date.h"
 #include "core/model/FileEntry.h"
+#include "core/model/ScanFlag.h"
 #include "core/safety/CleanRecord.h"
 #include "core/safety/Cleaner.h"
 
@@ -39,6 +40,9 @@ struct AppEnvironment {
     // step threads). Not owned; the same lifetime rule as measurePool. Null
     // means the global pool.
     QThreadPool* scanPool = nullptr;
+    // Called on the scan job before the engine runs, with the scan's cancel
+    // flag; tests hold a scan here until they have pressed Cancel. Must not throw.
+    std::function<void(const ScanFlag&)> beforeScan = [](const ScanFlag&) {};
     // Threads of the scan's walk and duplicate finder; 0: one per core.
     unsigned scanThreads = 0;
     // Moves a clean-up's entries to the Trash; blocking, called on the

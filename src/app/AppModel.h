@@ -197,6 +197,29 @@ public:
     // saves "scans.json" (a failed write is silent).
     void recordSnapshot();
 
+    // ---- the sheets' reach into the state (AppModelSelection.cpp) ----
+    // The finding whose kind's raw value is `id`; null when there is none.
+    const Finding* findingById(std::string_view id) const;
+    // Item `index` of that finding; empty when either is missing.
+    std::optional<FileEntry> findingItem(std::string_view id, int index) const;
+    // Entry `index` of the open plan, counted across sections in order (the
+    // `index` of planSections); empty without an open plan or such an entry.
+    std::optional<FileEntry> planEntry(int index) const;
+    // Ticks or unticks one item of a finding in the selection: the item's
+    // path is the selection element, so every finding holding that path sees
+    // the change. Unknown findings or items change nothing.
+    Q_INVOKABLE void setItemSelected(const QString& findingId, int index, bool selected);
+    // Adds every item whose own rating, or else the finding's, is safe; never removes.
+    Q_INVOKABLE void selectSafe(const QString& findingId);
+    // Adds every item of the finding.
+    Q_INVOKABLE void selectAll(const QString& findingId);
+    // Removes every item of the finding; other findings' paths stay selected.
+    Q_INVOKABLE void selectNone(const QString& findingId);
+    // The finding sheet: sets the sheet to the finding's identity.
+    Q_INVOKABLE void openFinding(const QString& findingId);
+    // Replaces History as published (views follow); saves nothing.
+    void setHistory(std::vector<CleanRecord> history);
+
     // ---- QML forms ----
     BreakdownValue breakdownValue() const { return BreakdownValue::from(breakdown_); }
     QString phaseName() const;
@@ -243,7 +266,6 @@ private:
     void setBreakdownTotal(std::int64_t total);
     void setBreakdownFree(std::int64_t free);
     void setSnapshots(std::vector<Snapshot> snapshots);
-    void setHistory(std::vector<CleanRecord> history);
     void setCleaning(std::optional<CleaningState> cleaning);
     void setScanProgress(std::shared_ptr<ScanProgress> progress);
     void setLastScan(std::optional<Date> date);

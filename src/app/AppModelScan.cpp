@@ -56,8 +56,9 @@ void AppModel::startScan() {
     measuring->setFuture(computeBreakdown(env_.disk, env_.measurePool, stop_.get_token()));
     QThreadPool* pool = env_.scanPool ? env_.scanPool : QThreadPool::globalInstance();
     QFuture<std::vector<Finding>> job =
-        QtConcurrent::run(pool, [engine](QPromise<std::vector<Finding>>& promise) {
+        QtConcurrent::run(pool, [engine, before = env_.beforeScan](QPromise<std::vector<Finding>>& promise) {
             try {
+                if (before) before(engine->flag());
                 promise.addResult(Rater::rate(engine->run()));
             } catch (...) {
                 // Nothing crosses the thread: the job ends with no result,

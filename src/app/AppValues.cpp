@@ -1,11 +1,13 @@
 #include "app/AppValues.h"
 
+#include "app/FileTypeIcon.h"
 #include "app/QtDate.h"
 #include "platform/PathText.h"
 
 #include <QVariantMap>
 
 #include <algorithm>
+#include <map>
 
 namespace kelvo {
 namespace {
@@ -74,12 +76,18 @@ ScanProgressValue ScanProgressValue::from(const ScanProgress& p) {
 QVariantList planSections(const CleanPlan& plan) {
     QVariantList sections;
     int index = 0;
+    std::map<std::string_view, int> firstIndex;  // path -> index of its first entry
     for (const PlanSection& s : plan.sections) {
         QVariantList entries;
         __int128 size = 0;
         for (const FileEntry& e : s.entries) {
             size += e.size;
+            const int group = firstIndex.try_emplace(e.path, index).first->second;
+            const FileIconNames icon = fileIconNames(e.path);
             entries.append(QVariantMap{
+                {QStringLiteral("group"), group},
+                {QStringLiteral("icon"), icon.icon},
+                {QStringLiteral("genericIcon"), icon.generic},
                 {QStringLiteral("index"), index++},
                 {QStringLiteral("name"), text(platform::lastComponent(e.path))},
                 {QStringLiteral("path"), text(platform::displayPath(e.path))},

@@ -75,10 +75,12 @@ public:
 };
 
 // A plan's sections as QML reads them: {id, title, symbol, size, entries},
-// each entry {index, name, path, size, rating, note, modified}. `index`
-// counts entries across sections in order, and is how ticks come back; the
-// path is display text only ("~" for the home folder), never read back.
-// An entry without a rating of its own shows as "review".
+// each entry {index, group, name, path, size, rating, note, modified, icon,
+// genericIcon}. `index` counts entries across sections in order, and is how
+// ticks come back; `group` is the index of the first entry with the same path,
+// so a path listed twice is ticked as one. The path is display text only ("~"
+// for the home folder), never read back. An entry without a rating of its own
+// shows as "review"; `icon` and `genericIcon` are icon-theme names of its type.
 QVariantList planSections(const CleanPlan& plan);
 
 } // namespace kelvo

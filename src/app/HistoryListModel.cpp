@@ -1,5 +1,6 @@
 #include "app/HistoryListModel.h"
 
+#include "app/HistoryText.h"
 #include "app/QtDate.h"
 
 namespace kelvo {
@@ -26,6 +27,9 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         return n;
     }
     case failedRole: return r.failed;
+    case summaryRole: return historySummary(r);
+    case fullyRestoredRole: return fullyRestored(r);
+    case overflowRole: return historyOverflow(static_cast<int>(r.items.size()));
     default: return {};
     }
 }
@@ -34,7 +38,8 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const {
     return {{recordIdRole, "recordId"}, {dateRole, "date"},
             {titleRole, "title"},       {freedRole, "freed"},
             {itemCountRole, "itemCount"}, {restoredCountRole, "restoredCount"},
-            {failedRole, "failed"}};
+            {failedRole, "failed"},       {summaryRole, "summary"},
+            {fullyRestoredRole, "fullyRestored"}, {overflowRole, "overflow"}};
 }
 
 } // namespace kelvo

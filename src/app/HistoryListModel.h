@@ -20,6 +20,9 @@ public:
         itemCountRole,
         restoredCountRole,
         failedRole,
+        summaryRole,        // the History card's line: date, item count, freed
+        fullyRestoredRole,  // at least one item, and every item restored
+        overflowRole,       // "…and N more" past the drawn rows, else ""
     };
     Q_ENUM(Role)
 

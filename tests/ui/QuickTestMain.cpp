@@ -17,7 +17,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
@@ -30,8 +33,9 @@ class TestSupport : public QObject {
     Q_PROPERTY(QStringList openedUrls MEMBER openedUrls NOTIFY recorded)
 
 public:
-    TestSupport(AppModel* model, std::shared_ptr<testing::StandInDisk> disk, std::string home)
-        : model_(model), disk_(std::move(disk)), home_(std::move(home)) {}
+    TestSupport(AppModel* model, std::shared_ptr<testing::StandInDisk> disk, std::string home,
+                std::shared_ptr<std::atomic<bool>> scanHold)
+        : model_(model), disk_(std::move(disk)), home_(std::move(home)), scanHold_(std::move(scanHold)) {}
 
     int mainWindowOpens = 0;
     int quits = 0;
@@ -44,6 +48,10 @@ public:
         h.openUrl = [this](const QUrl& url) { openedUrls << url.toString(); Q_EMIT recorded(); };
         return h;
     }
+
+    // While held, a scan waits before its engine runs until it is cancelled, so
+    // a test can press Cancel during a scan however fast the machine is.
+    Q_INVOKABLE void holdScans(bool hold) { scanHold_->store(hold); }
 
     // Replaces the findings (see testing::findingsFrom for the form).
     Q_INVOKABLE void setFindings(const QVariantList& descriptions) {
@@ -70,6 +78,7 @@ public:
         model_->setSelection({});
         model_->closeSheet();
         model_->setRequestedScreen(std::nullopt);
+        scanHold_->store(false);
         mainWindowOpens = quits = 0;
         openedUrls.clear();
         QFile::remove(ui::Preferences::storePath());
@@ -89,6 +98,7 @@ private:
     AppModel* model_;
     std::shared_ptr<testing::StandInDisk> disk_;
     std::string home_;
+    std::shared_ptr<std::atomic<bool>> scanHold_;
 };
 
 class Setup : public QObject {
@@ -103,8 +113,11 @@ public Q_SLOTS:
         env.disk = testing::StandInDisk::sources(disk_);
         env.measurePool = &pool_;
         env.volumeInterval = std::chrono::hours(1);
+        env.beforeScan = [hold = scanHold_](const ScanFlag& flag) {
+            while (hold->load() && !flag.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
         model_ = std::make_unique<AppModel>(std::move(env));
-        support_ = std::make_unique<TestSupport>(model_.get(), disk_, home_->home());
+        support_ = std::make_unique<TestSupport>(model_.get(), disk_, home_->home(), scanHold_);
         actions_ = std::make_unique<ui::Actions>(model_.get(), support_->hooks());
         ui::AppModelForeign::setInstance(model_.get());
         ui::Actions::setInstance(actions_.get());
@@ -123,6 +136,7 @@ private:
     // Destroyed bottom up: the model before the pool, the fixture last.
     std::unique_ptr<testing::FixtureHome> home_;
     std::shared_ptr<testing::StandInDisk> disk_ = std::make_shared<testing::StandInDisk>();
+    std::shared_ptr<std::atomic<bool>> scanHold_ = std::make_shared<std::atomic<bool>>(false);
     QThreadPool pool_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<TestSupport> support_;

@@ -1,6 +1,7 @@
 // Runs the application on a fixture home with a stand-in disk and a few
-// findings, then saves pictures of the main window (Home, idle and while a
-// scan runs), the tray panel and a grid of finding cards for people to look at.
+// findings, then saves pictures of the main window (the Home screen in its
+// three phases, the clean-up overlay moving files and its summary), the tray
+// panel and a grid of finding cards for people to look at.
 //
 //   ui_screenshots OUTPUT_DIR light|dark
 //
@@ -8,6 +9,7 @@
 // all pictures were written.
 #include "UiTestRig.h"
 #include "app/AppModel.h"
+#include "core/model/CleanPlan.h"
 #include "ui/KelvoApp.h"
 #include "ui/Preferences.h"
 
@@ -15,11 +17,13 @@
 #include <QDir>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <set>
 
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
@@ -80,6 +84,32 @@ void settle(int ms) {
     loop.exec();
 }
 
+// The first item called `name` below `from`, searched through the visual
+// children (what Loaders and Repeaters make is not always a QObject child).
+QQuickItem* findNamed(QQuickItem* from, const char* name) {
+    if (!from) return nullptr;
+    if (from->objectName() == QLatin1String(name)) return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = findNamed(child, name)) return found;
+    return nullptr;
+}
+QQuickItem* findNamed(QQuickWindow* window, const char* name) {
+    return window ? findNamed(window->contentItem(), name) : nullptr;
+}
+
+// A scan half way through, for the picture of the scanning view (a real
+// scan of the fixture home ends before anything could be seen).
+QVariantMap scanHalfWay(const std::string& home) {
+    const char* names[] = {"Caches & logs",  "Backups & updates", "Developer tools",   "Package caches",  "Trash & mail",
+                           "Language packs", "Downloads",         "Large & old files", "Duplicate files", "Photos"};
+    const char* states[] = {"done", "done", "done", "done", "done", "running", "done", "running", "pending", "pending"};
+    QVariantList steps;
+    for (int i = 0; i < 10; ++i) steps.append(QVariantMap{{"name", names[i]}, {"state", states[i]}});
+    return QVariantMap{{"files", 48213},
+                       {"current", QString::fromStdString(home + "/Projects/kelvo/build/src/core/CMakeFiles/kelvo_core.dir/scanner/HomeWalk.cpp.o")},
+                       {"steps", steps}};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,11 +156,52 @@ int main(int argc, char** argv) {
     settle(2600);  // measurement, reveal and card entrances
     bool ok = save(kelvo.mainWindow(), outDir + "/home-" + scheme + ".png");
 
-    // The Home screen while a scan runs: the highlight turning over the ring.
+    // The Home screen while a scan runs: the highlight turning over the ring
+    // and the live progress.
     kelvo.model().setPhase(AppModel::Phase::scanning);
-    settle(1200);
+    settle(150);
+    if (QObject* list = findNamed(kelvo.mainWindow(), "scanningHome"))
+        if (auto* progress = list->property("progressList").value<QObject*>())
+            progress->setProperty("progress", scanHalfWay(home.home()));
+    settle(1300);
     ok = save(kelvo.mainWindow(), outDir + "/scanning-" + scheme + ".png") && ok;
+
+    // The results, with the safe findings selected as a scan leaves them.
+    std::set<std::string> safe;
+    for (const Finding& f : kelvo.model().findings())
+        if (f.cleanable && f.rating == Rating::safe)
+            for (const FileEntry& e : f.items) safe.insert(e.path);
+    kelvo.model().setSelection(safe);
+    kelvo.model().setPhase(AppModel::Phase::results);
+    settle(2200);
+    ok = save(kelvo.mainWindow(), outDir + "/results-" + scheme + ".png") && ok;
+
+    // The clean-up overlay: a real move of fixture files into the fixture
+    // Trash, shown half way, then its summary.
+    CleanPlan plan;
+    plan.title = "Smart Scan clean-up";
+    PlanSection section{"caches", "App caches", "internaldrive.fill", {}};
+    for (int i = 0; i < 12; ++i) {
+        const std::string rel = ".cache/pictures-run/cache-" + std::to_string(i) + ".bin";
+        home.write(rel, "cache");  // small on disk; the plan carries the sizes shown
+        section.entries.push_back(FileEntry{home.path(rel), 180'000'000 + i * 7'000'000});
+    }
+    plan.sections.push_back(section);
+    std::set<std::string> chosen;
+    for (const FileEntry& e : section.entries) chosen.insert(e.path);
+    kelvo.model().confirm(plan, chosen);
+    settle(250);
+    if (QObject* overlay = findNamed(kelvo.mainWindow(), "overlay"))
+        if (auto* item = overlay->property("item").value<QObject*>())
+            item->setProperty("cleaning", QVariantMap{{"shown", true}, {"total", 12}, {"done", 7},
+                                                      {"current", "cache-7.bin"}, {"finished", false}});
+    settle(900);
+    ok = save(kelvo.mainWindow(), outDir + "/overlay-moving-" + scheme + ".png") && ok;
+    settle(2200);  // the minimum display time, then the summary's entrance
+    ok = save(kelvo.mainWindow(), outDir + "/overlay-summary-" + scheme + ".png") && ok;
+    kelvo.model().dismissCleaning();
     kelvo.model().setPhase(AppModel::Phase::idle);
+    settle(800);
 
     kelvo.showPanelAt(QPoint(40, 40));
     settle(600);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saves pictures of the running application, in light and in dark, for people
-# to look at: the Home screen, the tray panel and a grid of finding cards.
+# to look at: the Home screen in its three phases, the clean-up overlay moving
+# files and its summary, the tray panel and a grid of finding cards.
 # Runs the real interface under Xvfb on a fixture home (nothing of the real
 # home, settings or Trash is touched).
 #

@@ -36,8 +36,9 @@ Item {
         focus: true
         dim: true
         padding: 0
-        width: Math.min(host.width - 80, 720)
-        height: Math.min(host.height - 60, 620)
+        // The sheet's own size (the review sheet is a little larger), within the window.
+        width: Math.min(host.width - 40, loader.item ? loader.item.implicitWidth : 800)
+        height: Math.min(host.height - 40, loader.item ? loader.item.implicitHeight : 560)
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         onClosed: if (AppModel.sheetId !== "") AppModel.closeSheet()
 
@@ -53,6 +54,7 @@ Item {
             id: loader
             anchors.fill: parent
             active: false
+            focus: true  // Return and the preview's keys reach the sheet
         }
     }
 

@@ -53,6 +53,12 @@ Item {
         opacity: shown ? 1 : 0
         Behavior on opacity { SpringAnimation { spring: Theme.spring(0.5); damping: Theme.damping(0.5, 0.85); epsilon: 0.002 } }
         sourceComponent: CleaningOverlay {}
+        // The overlay takes the keys while it shows; the sidebar gets them back after.
+        onShownChanged: {
+            if (shown && item) (item as CleaningOverlay).forceActiveFocus()
+            else if (!shown && item && (item as CleaningOverlay).activeFocus) sidebar.forceActiveFocus()
+        }
+        onLoaded: if (shown) (item as CleaningOverlay).forceActiveFocus()
     }
 
     SheetHost {

@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kelvo
+
+// A button in link style: accent-coloured text, underlined while hovered.
+T.Button {
+    id: button
+    padding: 2
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    hoverEnabled: true
+
+    contentItem: Text {
+        text: button.text
+        font.pixelSize: Theme.body
+        font.underline: button.hovered
+        color: button.down ? Qt.darker(Theme.blue, 1.2) : Theme.blue
+    }
+    background: Item {}
+}
