@@ -18,7 +18,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then the engine, state and interface tests again under AddressSanitizer +
-# UBSan (the screenshot run takes pictures only, and system libraries leak under Xvfb).
+# UBSan (the screenshot runs take pictures only, and system libraries leak under Xvfb).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
@@ -28,7 +28,7 @@ $(ASAN)/build.ninja: | deps
 
 test-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app|ui' -E ui_screenshots
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -L 'engine|app|ui' -E '_screenshots$$'
 
 # Builds and starts the application.
 run: build
