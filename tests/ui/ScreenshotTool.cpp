@@ -7,7 +7,7 @@
 //
 // Needs a display (tests/ui/screenshots.sh runs it under Xvfb). Exits 0 when
 // all pictures were written.
-#include "UiTestRig.h"
+#include "ScreenshotRig.h"
 #include "app/AppModel.h"
 #include "core/model/CleanPlan.h"
 #include "ui/KelvoApp.h"
@@ -28,20 +28,10 @@
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
 using namespace kelvo;
+using kelvo::testing::findNamed;
+using kelvo::testing::settle;
 
 namespace {
-
-// The dark look as a desktop theme would hand it over: through the palette.
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x1b, 0x1b, 0x1e));
-    p.setColor(QPalette::WindowText, QColor(0xf5, 0xf5, 0xf7));
-    p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x28));
-    p.setColor(QPalette::Text, QColor(0xf5, 0xf5, 0xf7));
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3f));
-    p.setColor(QPalette::ButtonText, QColor(0xf5, 0xf5, 0xf7));
-    return p;
-}
 
 const char* cardsQml = R"(
 import QtQuick
@@ -69,33 +59,6 @@ Window {
 }
 )";
 
-bool save(QQuickWindow* window, const QString& path) {
-    if (!window) return false;
-    const QImage image = window->grabWindow();
-    const bool ok = !image.isNull() && image.save(path);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-// Runs the event loop for `ms` milliseconds (animations, measurements).
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The first item called `name` below `from`, searched through the visual
-// children (what Loaders and Repeaters make is not always a QObject child).
-QQuickItem* findNamed(QQuickItem* from, const char* name) {
-    if (!from) return nullptr;
-    if (from->objectName() == QLatin1String(name)) return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-QQuickItem* findNamed(QQuickWindow* window, const char* name) {
-    return window ? findNamed(window->contentItem(), name) : nullptr;
-}
 
 // A scan half way through, for the picture of the scanning view (a real
 // scan of the fixture home ends before anything could be seen).
@@ -114,27 +77,10 @@ QVariantMap scanHalfWay(const std::string& home) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3 || (qstrcmp(argv[2], "light") != 0 && qstrcmp(argv[2], "dark") != 0)) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR light|dark\n", argv[0]);
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString scheme = QString::fromLatin1(argv[2]);
-    QDir().mkpath(outDir);
-    if (scheme == QLatin1String("dark")) QApplication::setPalette(darkPalette());
-
-    testing::FixtureHome home;
-    ui::KelvoApp::prepareApplication();
-    ui::Preferences().setOnboarded(true);
-
-    auto disk = std::make_shared<testing::StandInDisk>();
-    disk->set(494'384'795'648, 187'312'442'368,
-              {{"apps", 61'234'000'000}, {"photos", 48'120'000'000}, {"media", 35'400'000'000},
-               {"documents", 41'800'000'000}, {"developer", 58'650'000'000}, {"caches", 12'300'000'000}});
-    ui::KelvoApp::Options options;
-    options.environment.disk = testing::StandInDisk::sources(disk);
-    options.trayIcon = false;
-    ui::KelvoApp kelvo(std::move(options));
+    auto session = testing::ScreenshotSession::open(argc, argv);
+    if (!session) return 2;
+    testing::FixtureHome& home = session->home;
+    ui::KelvoApp& kelvo = *session->kelvo;
 
     auto item = [](const char* path, qint64 size) { return QVariantMap{{"path", path}, {"size", size}}; };
     auto finding = [](const char* kind, const char* rating, const char* reason, QVariantList items) {
@@ -154,7 +100,7 @@ int main(int argc, char** argv) {
     kelvo.model().setFindings(testing::findingsFrom(findings, home.home()));
 
     settle(2600);  // measurement, reveal and card entrances
-    bool ok = save(kelvo.mainWindow(), outDir + "/home-" + scheme + ".png");
+    bool ok = session->save(kelvo.mainWindow(), "home");
 
     // The Home screen while a scan runs: the highlight turning over the ring
     // and the live progress.
@@ -164,7 +110,7 @@ int main(int argc, char** argv) {
         if (auto* progress = list->property("progressList").value<QObject*>())
             progress->setProperty("progress", scanHalfWay(home.home()));
     settle(1300);
-    ok = save(kelvo.mainWindow(), outDir + "/scanning-" + scheme + ".png") && ok;
+    ok = session->save(kelvo.mainWindow(), "scanning") && ok;
 
     // The results, with the safe findings selected as a scan leaves them.
     std::set<std::string> safe;
@@ -174,7 +120,7 @@ int main(int argc, char** argv) {
     kelvo.model().setSelection(safe);
     kelvo.model().setPhase(AppModel::Phase::results);
     settle(2200);
-    ok = save(kelvo.mainWindow(), outDir + "/results-" + scheme + ".png") && ok;
+    ok = session->save(kelvo.mainWindow(), "results") && ok;
 
     // The clean-up overlay: a real move of fixture files into the fixture
     // Trash, shown half way, then its summary.
@@ -184,7 +130,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 12; ++i) {
         const std::string rel = ".cache/pictures-run/cache-" + std::to_string(i) + ".bin";
         home.write(rel, "cache");  // small on disk; the plan carries the sizes shown
-        section.entries.push_back(FileEntry{home.path(rel), 180'000'000 + i * 7'000'000});
+        section.entries.push_back(FileEntry{home.path(rel), 180'000'000 + i * 7'000'000, {}, {}, {}, {}});
     }
     plan.sections.push_back(section);
     std::set<std::string> chosen;
@@ -196,16 +142,16 @@ int main(int argc, char** argv) {
             item->setProperty("cleaning", QVariantMap{{"shown", true}, {"total", 12}, {"done", 7},
                                                       {"current", "cache-7.bin"}, {"finished", false}});
     settle(900);
-    ok = save(kelvo.mainWindow(), outDir + "/overlay-moving-" + scheme + ".png") && ok;
+    ok = session->save(kelvo.mainWindow(), "overlay-moving") && ok;
     settle(2200);  // the minimum display time, then the summary's entrance
-    ok = save(kelvo.mainWindow(), outDir + "/overlay-summary-" + scheme + ".png") && ok;
+    ok = session->save(kelvo.mainWindow(), "overlay-summary") && ok;
     kelvo.model().dismissCleaning();
     kelvo.model().setPhase(AppModel::Phase::idle);
     settle(800);
 
     kelvo.showPanelAt(QPoint(40, 40));
     settle(600);
-    ok = save(kelvo.panelWindow(), outDir + "/panel-" + scheme + ".png") && ok;
+    ok = session->save(kelvo.panelWindow(), "panel") && ok;
     kelvo.panelWindow()->hide();
 
     QQmlApplicationEngine cardsEngine;
@@ -214,6 +160,6 @@ int main(int argc, char** argv) {
     auto* cards = cardsEngine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(cardsEngine.rootObjects().front());
     if (cards) cards->show();
     settle(1600);
-    ok = save(cards, outDir + "/cards-" + scheme + ".png") && ok;
+    ok = session->save(cards, "cards") && ok;
     return ok ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 //
 // Needs a display (sheet_screenshots.sh runs it under Xvfb). Exits 0 when all
 // pictures were written.
-#include "UiTestRig.h"
+#include "ScreenshotRig.h"
 #include "app/AppModel.h"
 #include "ui/FilePreview.h"
 #include "ui/KelvoApp.h"
@@ -28,47 +28,11 @@
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
 using namespace kelvo;
+using kelvo::testing::findNamed;
+using kelvo::testing::settle;
 
 namespace {
 
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x1b, 0x1b, 0x1e));
-    p.setColor(QPalette::WindowText, QColor(0xf5, 0xf5, 0xf7));
-    p.setColor(QPalette::Base, QColor(0x24, 0x24, 0x28));
-    p.setColor(QPalette::Text, QColor(0xf5, 0xf5, 0xf7));
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3f));
-    p.setColor(QPalette::ButtonText, QColor(0xf5, 0xf5, 0xf7));
-    return p;
-}
-
-bool save(QQuickWindow* window, const QString& path) {
-    if (!window) return false;
-    const QImage image = window->grabWindow();
-    const bool ok = !image.isNull() && image.save(path);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The first visible item below `item` named `name`, by the item tree (delegates
-// are not QObject children of their view), or null.
-QQuickItem* namedBelow(QQuickItem* item, const QString& name) {
-    for (QQuickItem* child : item->childItems()) {
-        if (!child->isVisible()) continue;
-        if (child->objectName() == name) return child;
-        if (QQuickItem* found = namedBelow(child, name)) return found;
-    }
-    return nullptr;
-}
-QQuickItem* named(QQuickWindow* window, const char* name) {
-    return window ? namedBelow(window->contentItem(), QString::fromLatin1(name)) : nullptr;
-}
 
 // Presses a button as a click would (its clicked signal).
 void click(QQuickItem* button) {
@@ -87,27 +51,10 @@ QImage sample(int w, int h) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3 || (qstrcmp(argv[2], "light") != 0 && qstrcmp(argv[2], "dark") != 0)) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR light|dark\n", argv[0]);
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString scheme = QString::fromLatin1(argv[2]);
-    QDir().mkpath(outDir);
-    if (scheme == QLatin1String("dark")) QApplication::setPalette(darkPalette());
-
-    testing::FixtureHome home;
-    ui::KelvoApp::prepareApplication();
-    ui::Preferences().setOnboarded(true);
-
-    auto disk = std::make_shared<testing::StandInDisk>();
-    disk->set(494'384'795'648, 187'312'442'368,
-              {{"apps", 61'234'000'000}, {"photos", 48'120'000'000}, {"media", 35'400'000'000},
-               {"documents", 41'800'000'000}, {"developer", 58'650'000'000}, {"caches", 12'300'000'000}});
-    ui::KelvoApp::Options options;
-    options.environment.disk = testing::StandInDisk::sources(disk);
-    options.trayIcon = false;
-    ui::KelvoApp kelvo(std::move(options));
+    auto session = testing::ScreenshotSession::open(argc, argv);
+    if (!session) return 2;
+    testing::FixtureHome& home = session->home;
+    ui::KelvoApp& kelvo = *session->kelvo;
     AppModel& model = kelvo.model();
     QQuickWindow* window = kelvo.mainWindow();
 
@@ -147,7 +94,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     model.setSheet(SheetKind::finding("largeFiles"));
     settle(900);
-    ok = save(window, outDir + "/sheet-finding-" + scheme + ".png") && ok;
+    ok = session->save(window, "sheet-finding") && ok;
 
     // The previewer over the finding sheet: a picture, then the start of a text file.
     auto previews = window->findChildren<ui::FilePreview*>();
@@ -155,10 +102,10 @@ int main(int argc, char** argv) {
     if (!previews.isEmpty()) {
         previews.front()->showFindingItem(&model, "largeFiles", 3);
         settle(500);
-        ok = save(window, outDir + "/preview-image-" + scheme + ".png") && ok;
+        ok = session->save(window, "preview-image") && ok;
         previews.front()->showFindingItem(&model, "largeFiles", 5);
         settle(500);
-        ok = save(window, outDir + "/preview-text-" + scheme + ".png") && ok;
+        ok = session->save(window, "preview-text") && ok;
         previews.front()->close();
     } else {
         ok = false;
@@ -166,7 +113,7 @@ int main(int argc, char** argv) {
 
     model.openPlan();
     settle(900);
-    ok = save(window, outDir + "/sheet-review-" + scheme + ".png") && ok;
+    ok = session->save(window, "sheet-review") && ok;
     model.closeSheet();
     settle(400);
 
@@ -197,15 +144,15 @@ int main(int argc, char** argv) {
     }
     plan.sections.push_back(section);
     model.confirm(plan, {home.path("Cleanup/old-build.log"), home.path("Cleanup/report-draft.tmp")});
-    QTest::qWaitFor([&] { return model.cleaning() && model.cleaning()->finished; }, 5000);
+    (void)QTest::qWaitFor([&] { return model.cleaning() && model.cleaning()->finished; }, 5000);
     model.dismissCleaning();
 
     model.setRequestedScreen(AppModel::Screen::history);
     settle(1200);
-    ok = save(window, outDir + "/history-" + scheme + ".png") && ok;
-    click(named(window, "details"));
-    click(named(window, "restore"));
+    ok = session->save(window, "history") && ok;
+    click(findNamed(window, "details", true));
+    click(findNamed(window, "restore", true));
     settle(1200);
-    ok = save(window, outDir + "/history-open-" + scheme + ".png") && ok;
+    ok = session->save(window, "history-open") && ok;
     return ok ? 0 : 1;
 }

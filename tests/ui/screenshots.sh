@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Saves pictures of the running application, in light and in dark, for people
-# to look at: the Home screen in its three phases, the clean-up overlay moving
-# files and its summary, the tray panel and a grid of finding cards.
-# Runs the real interface under Xvfb on a fixture home (nothing of the real
-# home, settings or Trash is touched).
+# to look at. Runs one screenshot program of the real interface under Xvfb on a
+# fixture home (nothing of the real home, settings or Trash is touched):
+# - ui_screenshots (the default): the Home screen in its three phases, the
+#   clean-up overlay moving files and its summary, the tray panel and a grid of
+#   finding cards;
+# - ui_sheet_screenshots: the finding and review sheets, the previewer and the
+#   History screen.
 #
-#   tests/ui/screenshots.sh [BUILD_DIR]   (default: build; pictures in BUILD_DIR/screenshots)
+#   tests/ui/screenshots.sh [BUILD_DIR [PROGRAM]]   (default: build; pictures in BUILD_DIR/screenshots)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build}
-tool=$build/tests/ui/ui_screenshots
+program=${2:-ui_screenshots}
+tool=$build/tests/ui/$program
 out=$build/screenshots
 if [[ ! -x $tool ]]; then
-  echo "missing $tool: build the target ui_screenshots first" >&2
+  echo "missing $tool: build the target $program first" >&2
   exit 1
 fi
 if ! command -v xvfb-run > /dev/null; then
@@ -24,4 +28,3 @@ mkdir -p "$out"
 for scheme in light dark; do
   xvfb-run -a -s "-screen 0 1600x1000x24" "$tool" "$out" "$scheme"
 done
-ls -1 "$out"/*.png
