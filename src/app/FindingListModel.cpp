@@ -14,15 +14,12 @@ qint64 totalSize(const Finding& f) {
 } // namespace
 
 FindingListModel::FindingListModel(const std::vector<Finding>& rows, QObject* parent)
-    : QAbstractListModel(parent), rows_(rows) {}
-
-int FindingListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
+    : RowsView(rows, parent) {}
 
 QVariant FindingListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
-    const Finding& f = rows_[static_cast<std::size_t>(index.row())];
+    const Finding* row = rowAt(index);
+    if (!row) return {};
+    const Finding& f = *row;
     switch (role) {
     case kindRole: return text(f.id());
     case titleRole: return text(f.title);

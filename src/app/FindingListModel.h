@@ -3,13 +3,13 @@
 // AppModel's own list, which brackets every change with change().
 #include "core/model/Finding.h"
 
-#include <QAbstractListModel>
+#include "app/RowsView.h"
 
 #include <vector>
 
 namespace kelvo {
 
-class FindingListModel : public QAbstractListModel {
+class FindingListModel : public RowsView<Finding> {
     Q_OBJECT
 public:
     enum Role {
@@ -30,19 +30,8 @@ public:
     // `rows` is AppModel's list; it outlives this model.
     FindingListModel(const std::vector<Finding>& rows, QObject* parent);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    // Runs `change` (which replaces or edits the list) as one reset of the model.
-    template <class F> void change(F&& f) {
-        beginResetModel();
-        f();
-        endResetModel();
-    }
-
-private:
-    const std::vector<Finding>& rows_;
 };
 
 } // namespace kelvo

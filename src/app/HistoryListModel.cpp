@@ -6,15 +6,12 @@
 namespace kelvo {
 
 HistoryListModel::HistoryListModel(const std::vector<CleanRecord>& rows, QObject* parent)
-    : QAbstractListModel(parent), rows_(rows) {}
-
-int HistoryListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
+    : RowsView(rows, parent) {}
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
-    const CleanRecord& r = rows_[static_cast<std::size_t>(index.row())];
+    const CleanRecord* row = rowAt(index);
+    if (!row) return {};
+    const CleanRecord& r = *row;
     switch (role) {
     case recordIdRole: return QString::fromStdString(r.id.text());
     case dateRole: return toQDateTime(r.date);

@@ -3,13 +3,13 @@
 // AppModel's own list, which brackets every change with change().
 #include "core/safety/CleanRecord.h"
 
-#include <QAbstractListModel>
+#include "app/RowsView.h"
 
 #include <vector>
 
 namespace kelvo {
 
-class HistoryListModel : public QAbstractListModel {
+class HistoryListModel : public RowsView<CleanRecord> {
     Q_OBJECT
 public:
     enum Role {
@@ -29,18 +29,8 @@ public:
     // `rows` is AppModel's list; it outlives this model.
     HistoryListModel(const std::vector<CleanRecord>& rows, QObject* parent);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    template <class F> void change(F&& f) {
-        beginResetModel();
-        f();
-        endResetModel();
-    }
-
-private:
-    const std::vector<CleanRecord>& rows_;
 };
 
 } // namespace kelvo

@@ -3,13 +3,13 @@
 // AppModel's own list, which brackets every change with change().
 #include "core/model/Snapshot.h"
 
-#include <QAbstractListModel>
+#include "app/RowsView.h"
 
 #include <vector>
 
 namespace kelvo {
 
-class SnapshotListModel : public QAbstractListModel {
+class SnapshotListModel : public RowsView<Snapshot> {
     Q_OBJECT
 public:
     enum Role {
@@ -22,18 +22,8 @@ public:
     // `rows` is AppModel's list; it outlives this model.
     SnapshotListModel(const std::vector<Snapshot>& rows, QObject* parent);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    template <class F> void change(F&& f) {
-        beginResetModel();
-        f();
-        endResetModel();
-    }
-
-private:
-    const std::vector<Snapshot>& rows_;
 };
 
 } // namespace kelvo
