@@ -3,6 +3,7 @@
 #include "platform/Home.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <filesystem>
@@ -16,6 +17,22 @@
 namespace fs = std::filesystem;
 
 namespace kelvo::testing {
+namespace {
+
+// The variables a fixture points at it, each given an entry in the environment
+// before main runs, while the process has one thread. Later setenv() calls then
+// replace an entry in place and never reallocate the environment's array, which
+// another thread's getenv() may be walking at that moment (Qt Test's watchdog
+// reads its timeout while a test function builds its fixture).
+const char* const fixtureVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"};
+
+const bool environmentPrepared = [] {
+    for (const char* name : fixtureVariables)
+        if (!std::getenv(name)) setenv(name, "", 0);
+    return true;
+}();
+
+} // namespace
 
 FixtureHome::FixtureHome(platform::ProfileKind profile) {
     std::string tmpl = (fs::temp_directory_path() / "kelvo-test-XXXXXX").string();
