@@ -14,6 +14,7 @@
 //   bytes      the six measured groups together (system excluded)
 //   seconds    the median wall time of R runs (after one warm-up run)
 #include "app/BreakdownCompute.h"
+#include "BenchHome.h"
 #include "platform/Home.h"
 #include "platform/Profile.h"
 
@@ -60,16 +61,8 @@ int main(int argc, char** argv) {
         } else return usage();
     }
 
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    platform::reloadHomeFolder();
+    if (!bench::useAsHome(home)) return 2;
     platform::selectProfile(profile);
-    if (platform::homeFolder().empty()) {
-        std::fprintf(stderr, "breakdown: %s is not a usable home folder\n", home.c_str());
-        return 2;
-    }
 
     if (list) {
         for (const auto& g : BreakdownSources::disk().folders())

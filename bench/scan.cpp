@@ -7,6 +7,7 @@
 // Output, one "key=value" per line: seconds, findings, items (examined by the
 // walk), peak_rss_mb (getrusage ru_maxrss), then one "finding=<kind> <count>
 // <bytes>" line per finding.
+#include "BenchHome.h"
 #include "core/scanner/ScanEngine.h"
 #include "platform/Home.h"
 
@@ -32,12 +33,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    setenv("HOME", dir.c_str(), 1);
-    kelvo::platform::reloadHomeFolder();
-    if (kelvo::platform::homeFolder().empty()) {
-        std::fprintf(stderr, "not a usable folder: %s\n", dir.c_str());
-        return 2;
-    }
+    // The walk reads the home folder through the guard: point it at the tree.
+    if (!kelvo::bench::useAsHome(dir)) return 2;
 
     kelvo::ScanEngine engine(opts);
     auto start = std::chrono::steady_clock::now();

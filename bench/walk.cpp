@@ -6,6 +6,7 @@
 //
 // Output, one "key=value" per line, for the comparison scripts:
 //   files, images, items, seconds
+#include "BenchHome.h"
 #include "core/scanner/ScanEngine.h"
 #include "platform/Home.h"
 
@@ -34,12 +35,7 @@ int main(int argc, char** argv) {
         }
     }
     // The walk reads the home folder through the guard: point it at the tree.
-    setenv("HOME", dir.c_str(), 1);
-    kelvo::platform::reloadHomeFolder();
-    if (kelvo::platform::homeFolder().empty()) {
-        std::fprintf(stderr, "not a usable folder: %s\n", dir.c_str());
-        return 2;
-    }
+    if (!kelvo::bench::useAsHome(dir)) return 2;
 
     std::vector<double> times;
     std::size_t files = 0, images = 0;
