@@ -2,6 +2,8 @@
 // and the default selection.
 #include "app/ScanResults.h"
 
+#include "support/FixtureHome.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -12,11 +14,7 @@ using namespace kelvo;
 namespace {
 
 FileEntry item(std::string path, std::int64_t size, std::optional<Rating> r = std::nullopt) {
-    FileEntry e;
-    e.path = std::move(path);
-    e.size = size;
-    e.rating = r;
-    return e;
+    return kelvo::testing::entryOf(std::move(path), size, r);
 }
 
 Finding finding(FindingKind kind, Rating rating, std::vector<FileEntry> items) {

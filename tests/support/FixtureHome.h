@@ -2,6 +2,7 @@
 // A fixture home folder in a fresh temporary folder. While it lives, HOME and
 // the XDG base variables point into it, and the cached home folder is reloaded,
 // so nothing a test does reaches the real home or the real Trash.
+#include "core/model/FileEntry.h"
 #include "platform/Profile.h"
 
 #include <cstdint>
@@ -53,6 +54,15 @@ private:
     std::uint64_t savedCur_ = 0, savedMax_ = 0;
     void (*savedHandler_)(int) = nullptr;
 };
+
+// A FileEntry with only a path, a size and optionally its own rating.
+inline FileEntry entryOf(std::string path, std::int64_t size, std::optional<Rating> rating = std::nullopt) {
+    FileEntry e;
+    e.path = std::move(path);
+    e.size = size;
+    e.rating = rating;
+    return e;
+}
 
 // n bytes of reproducible noise: equal seeds give equal content.
 std::string pseudoRandomBytes(std::size_t n, std::uint32_t seed);

@@ -117,7 +117,9 @@ TEST(PreviewReader, FactsOnlyWhereNothingMayOrCanBeDecoded) {
         EXPECT_TRUE(p.text.isEmpty());
         EXPECT_EQ(p.note, QString::fromUtf8(c.note));
         EXPECT_EQ(factValue(p, "Size"), "Zero KB");  // a negative size shows as zero
-        if (c.kindFact && *c.kindFact) EXPECT_EQ(factValue(p, "Kind"), c.kindFact);
+        if (c.kindFact && *c.kindFact) {
+            EXPECT_EQ(factValue(p, "Kind"), c.kindFact);
+        }
     }
 }
 

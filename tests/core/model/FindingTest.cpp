@@ -1,17 +1,15 @@
 #include "core/model/Finding.h"
 #include "core/model/SheetKind.h"
 
+#include "support/FixtureHome.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelvo;
 
 namespace {
 FileEntry item(std::string path, std::int64_t size, std::optional<Rating> r = std::nullopt) {
-    FileEntry e;
-    e.path = std::move(path);
-    e.size = size;
-    e.rating = r;
-    return e;
+    return kelvo::testing::entryOf(std::move(path), size, r);
 }
 } // namespace
 
