@@ -53,7 +53,7 @@ TestCase {
         compare(AppModel.requestedScreen, "history")
         compare(view.screen, "home")
 
-        mouseClick(findChild(view.onboardingItem, "getStarted"))
+        mouseClick(findChild(view.onboardingItem, "mainButton"))
         tryVerify(() => view.shell !== null)
         verify(TestSupport.storedOnboarded())
         tryCompare(view, "onboardingItem", null, 3000)
