@@ -1,5 +1,7 @@
 #include "platform/Wording.h"
 
+#include "platform/PathText.h"
+
 #include <array>
 #include <cctype>
 
@@ -11,9 +13,32 @@ struct Replacement {
     std::string_view to;
 };
 
+// Stands for Kelvo's own storage folder as the profile finds it now, shown
+// with "~" for the home folder.
+constexpr std::string_view storageFolder = "\x01storage folder";
+
 // Longer phrases come before the words they contain, so the first match at a
-// position is the most precise one.
-constexpr std::array<Replacement, 20> linuxWords{{
+// position is the most precise one. Whole sentences come first: where the
+// original sentence speaks of places or permissions Linux does not have, it is
+// replaced by what Kelvo really does here.
+constexpr std::array<Replacement, 25> linuxWords{{
+    {"The system volume and anything under /System, /usr or /bin; your Photos library; the Mail database; and "
+     "iCloud Drive and its placeholder files.",
+     "The system: anything under /usr, /bin, /sbin or /etc; your home folder itself and its desktop, documents, "
+     "downloads, music, pictures and videos folders (what is inside them moves only when you choose it); your keys "
+     "and secrets in ~/.ssh, ~/.gnupg, ~/.local/share/keyrings and ~/.password-store; and your Thunderbird mail in "
+     "~/.thunderbird."},
+    {"It uses the system's Move to Trash, shows you the full list with checkboxes and Quick Look first,",
+     "It shows you the full list with checkboxes and a preview inside Kelvo first, moves the files to the "
+     "freedesktop Trash (the one your file manager shows),"},
+    {"Optional. Without it Kelvo scans only what macOS allows and says so.",
+     "There is no such permission to grant here: Kelvo reads whatever your user account may read and quietly "
+     "leaves out what it cannot open."},
+    {"macOS protects some folders, such as Mail downloads and parts of Library. Granting Full Disk Access lets "
+     "Kelvo see them. Without it, Kelvo still works and simply scans what macOS allows.",
+     "There is no such permission to grant here: Kelvo sees every folder your user account may read and simply "
+     "leaves out what it cannot open."},
+    {"The menu bar item", "The tray icon"},
     {"Apple's Vision framework", "Kelvo's own image analysis"},
     {"Apple's on-device language model", "an on-device language model"},
     {"an Apple app", "a system app"},
@@ -25,7 +50,7 @@ constexpr std::array<Replacement, 20> linuxWords{{
     {"in Finder", "in your file manager"},
     {"the Finder", "the file manager"},
     {"Finder", "File Manager"},
-    {"Application Support/Kelvo", "~/.local/share/Kelvo"},
+    {"Application Support/Kelvo", storageFolder},
     {"System Settings", "your desktop's settings"},
     {"System Events", "the desktop session"},
     {"your Mac", "your computer"},
@@ -65,6 +90,13 @@ bool atSentenceStart(std::string_view text, std::size_t pos) {
     return (c == '.' || c == '!' || c == '?' || c == '\n') && i < pos;
 }
 
+// The storage folder as the user would find it ("~/.local/share/Kelvo" unless
+// XDG_DATA_HOME moves it); the usual place when there is no usable home.
+std::string shownStorageFolder(ProfileKind kind) {
+    const std::string dir = Profile{kind}.storageDir();
+    return dir.empty() ? std::string("~/.local/share/Kelvo") : displayPath(dir);
+}
+
 } // namespace
 
 std::string localWording(std::string_view text, ProfileKind kind) {
@@ -88,7 +120,7 @@ std::string localWording(std::string_view text, ProfileKind kind) {
             out += text[i++];
             continue;
         }
-        std::string to(hit->to);
+        std::string to = hit->to == storageFolder ? shownStorageFolder(kind) : std::string(hit->to);
         // "macOS protects ..." at a sentence start becomes "The system protects ...".
         if (atSentenceStart(text, i) && !to.empty() && std::islower(static_cast<unsigned char>(to[0])))
             to[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(to[0])));

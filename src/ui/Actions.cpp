@@ -1,6 +1,7 @@
 #include "ui/Actions.h"
 
 #include "app/AppModel.h"
+#include "platform/PrivacySettings.h"
 #include "platform/Profile.h"
 
 namespace kelvo::ui {
@@ -29,6 +30,12 @@ void Actions::openMainWindow() {
 
 void Actions::quit() {
     if (hooks_.quit) hooks_.quit();
+}
+
+void Actions::openPrivacySettings() {
+    const std::string_view url = platform::fullDiskAccessSettingsUrl(platform::currentProfile().kind);
+    if (!url.empty() && hooks_.openUrl)
+        hooks_.openUrl(QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
 void Actions::setInstance(Actions* actions) { instance = actions; }

@@ -40,6 +40,9 @@ public:
     Q_INVOKABLE void openTrash();
     Q_INVOKABLE void openMainWindow();
     Q_INVOKABLE void quit();
+    // Asks the desktop to open the settings page that grants Full Disk Access
+    // (the profile's); nothing where there is none. The result is not awaited.
+    Q_INVOKABLE void openPrivacySettings();
 
     // The Trash folder that openTrash shows.
     static QUrl trashUrl();

@@ -21,10 +21,16 @@ void GradientBox::setColors(const QList<QColor>& c) {
     Q_EMIT looksChanged();
 }
 
+void GradientBox::setVertical(bool v) {
+    if (v == vertical_) return;
+    vertical_ = v;
+    Q_EMIT looksChanged();
+}
+
 void GradientBox::paint(QPainter* p) {
     if (colors_.isEmpty() || width() <= 0 || height() <= 0) return;
     p->setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(QPointF(0, 0), QPointF(width(), height()));
+    QLinearGradient g(QPointF(0, 0), vertical_ ? QPointF(0, height()) : QPointF(width(), height()));
     if (colors_.size() == 1) {
         g.setColorAt(0, colors_.front());
         g.setColorAt(1, colors_.front());

@@ -15,6 +15,8 @@ class GradientBox : public QQuickPaintedItem {
     // Spread evenly from the first corner to the last; one colour fills flat,
     // none paints nothing.
     Q_PROPERTY(QList<QColor> colors READ colors WRITE setColors NOTIFY looksChanged)
+    // From the top edge to the bottom edge instead of corner to corner.
+    Q_PROPERTY(bool vertical READ vertical WRITE setVertical NOTIFY looksChanged)
 
 public:
     explicit GradientBox(QQuickItem* parent = nullptr);
@@ -23,6 +25,8 @@ public:
     void setRadius(qreal r);
     QList<QColor> colors() const { return colors_; }
     void setColors(const QList<QColor>& c);
+    bool vertical() const { return vertical_; }
+    void setVertical(bool v);
 
     void paint(QPainter* painter) override;
 
@@ -32,6 +36,7 @@ Q_SIGNALS:
 private:
     qreal radius_ = 0;
     QList<QColor> colors_;
+    bool vertical_ = false;
 };
 
 } // namespace kelvo::ui

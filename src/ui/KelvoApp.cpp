@@ -2,6 +2,8 @@
 
 #include "app/AppModel.h"
 #include "app/BreakdownCompute.h"
+#include "platform/AppIdentity.h"
+#include "ui/AppIcon.h"
 #include "ui/Actions.h"
 #include "ui/ModelTypes.h"
 #include "ui/PanelPlacement.h"
@@ -23,6 +25,11 @@ void KelvoApp::prepareApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Kelvo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kelvo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvo"));
+    // The desktop ties the windows to the installed entry by its ID; every
+    // window, and the tray entry, shows the same icon.
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(platform::kAppId.data(), static_cast<qsizetype>(platform::kAppId.size())));
+    QGuiApplication::setWindowIcon(appIcon());
     Symbols::loadIconFont();
     // Inter when installed; otherwise the desktop's own sans-serif.
     if (QFontDatabase::families().contains(QStringLiteral("Inter"))) {

@@ -1,7 +1,7 @@
 #pragma once
-// The tray entry that stands for the menu-bar extra: the "internaldrive"
-// symbol as its icon and the free space followed by " free" as its tooltip
-// (a tray icon carries no text). Clicking it toggles the panel; its context
+// The tray entry that stands for the menu-bar extra: Kelvo's icon (the drive
+// on its tile, as the window shows it) and the free space followed by " free"
+// as its tooltip (a tray icon carries no text). Clicking it toggles the panel; its context
 // menu offers "Open Kelvo" and "Quit" for trays that only show menus.
 #include <QObject>
 #include <QRect>

@@ -1,8 +1,12 @@
 // The linux profile's wording of texts that name the original platform; the
 // mac profile keeps them as they stand.
 #include "platform/Wording.h"
+#include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 using namespace kelvo::platform;
 
@@ -42,4 +46,29 @@ TEST(Wording, OnlyWholeWordsAreReplaced) {
 TEST(Wording, MacProfileKeepsEveryText) {
     for (const char* text : {"Scanning your Mac…", "do that in Finder.", "macOS allows"})
         EXPECT_EQ(localWording(text, ProfileKind::mac), text);
+}
+
+// The trust page names Kelvo's storage folder where the profile really puts it.
+TEST(Wording, LinuxNamesTheRealStorageFolder) {
+    kelvo::testing::FixtureHome fx;
+    const std::string text = "Scan history is a small file in Application Support/Kelvo that you can delete any time.";
+    const auto shown = [&](const std::string& folder) {
+        return "Scan history is a small file in " + folder + " that you can delete any time.";
+    };
+    struct Case {
+        std::string dataHome;  // XDG_DATA_HOME
+        std::string want;
+    };
+    const Case cases[] = {
+        {fx.home() + "/.local/share", shown("~/.local/share/Kelvo")},
+        {fx.home() + "/data/", shown("~/data/Kelvo")},
+        {fx.root() + "/elsewhere", shown(fx.root() + "/elsewhere/Kelvo")},
+        {"", shown("~/.local/share/Kelvo")},
+        {"relative/data", shown("~/.local/share/Kelvo")},  // not absolute: ignored, as the folder itself is
+    };
+    for (const Case& c : cases) {
+        setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        EXPECT_EQ(localWording(text, ProfileKind::linux), c.want) << c.dataHome;
+        EXPECT_EQ(localWording(text, ProfileKind::mac), text) << c.dataHome;
+    }
 }

@@ -2,11 +2,14 @@
 // no system tray): the main window's sizes, closing it quits, the panel's
 // placement and buttons, and the tray tooltip's text.
 #include "UiTestRig.h"
+#include "platform/AppIdentity.h"
 #include "ui/KelvoApp.h"
 #include "ui/PanelPlacement.h"
 #include "ui/TrayIcon.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -62,6 +65,27 @@ private Q_SLOTS:
         QCOMPARE(main->minimumSize(), QSize(980, 660));
         // A fresh home starts with onboarding.
         QVERIFY(find(main, "onboarding"));
+    }
+
+    // The window shows Kelvo's icon (the same one the tray entry and the
+    // installed desktop entry use), and the desktop learns the entry's ID.
+    void windowShowsKelvosIconAtEverySize() {
+        QCOMPARE(QGuiApplication::desktopFileName().toStdString(), std::string(platform::kAppId));
+        const QIcon icon = QGuiApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(app_->mainWindow()->icon().cacheKey(), icon.cacheKey());
+        for (int size : {16, 22, 48, 256}) {
+            const QImage image = icon.pixmap(size, size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            const auto at = [&](double x, double y) { return image.pixelColor(int(x * size), int(y * size)); };
+            // The tile: blue at the top-leading side, turning purple towards the bottom-trailing corner.
+            const QColor topLeading = at(0.2, 0.2), bottomTrailing = at(0.85, 0.85);
+            QVERIFY2(topLeading.alpha() == 255 && topLeading.blue() > topLeading.red() + 100, qPrintable(topLeading.name()));
+            QVERIFY2(bottomTrailing.red() > topLeading.red() + 60, qPrintable(bottomTrailing.name()));
+            // The rounded corner is clear; the drive is white.
+            QCOMPARE(at(0, 0).alpha(), 0);
+            if (size >= 48) QVERIFY2(at(0.5, 0.24).lightness() > 240, qPrintable(at(0.5, 0.24).name()));
+        }
     }
 
     void withoutATrayClosingTheWindowQuits() {

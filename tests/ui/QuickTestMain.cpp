@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -82,11 +83,30 @@ public:
         mainWindowOpens = quits = 0;
         openedUrls.clear();
         QFile::remove(ui::Preferences::storePath());
+        platform::selectProfile(platform::ProfileKind::linux);
+        setSafari("none");
+        model_->recheckFDA();
         Q_EMIT recorded();
     }
     // "onboarded" as the store holds it now (read afresh, as a later launch would).
     Q_INVOKABLE bool storedOnboarded() const {
         return QSettings(ui::Preferences::storePath(), QSettings::IniFormat).value("onboarded", false).toBool();
+    }
+    // The profile in force: "mac" or "linux" (reset() brings back linux).
+    Q_INVOKABLE void useProfile(const QString& name) {
+        platform::selectProfile(name == "mac" ? platform::ProfileKind::mac : platform::ProfileKind::linux);
+    }
+    // What "~/Library/Safari" is, the folder the mac profile's Full Disk Access
+    // probe lists: "none", "folder" (listable: access granted) or "file" (a
+    // file where the folder should be: listing fails, as it does without
+    // access, even for root).
+    Q_INVOKABLE void setSafari(const QString& what) {
+        namespace fs = std::filesystem;
+        const fs::path safari = home_ + "/Library/Safari";
+        std::error_code ec;
+        fs::remove_all(safari, ec);
+        if (what == "folder") fs::create_directories(safari, ec);
+        if (what == "file") testing::writeFile(safari.string(), "");
     }
     Q_INVOKABLE QString trashUrl() const { return ui::Actions::trashUrl().toString(); }
     Q_INVOKABLE QString home() const { return QString::fromStdString(home_); }

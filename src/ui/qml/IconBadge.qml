@@ -8,6 +8,8 @@ Item {
     property string symbol
     // The tile's gradient, from the top-leading to the bottom-trailing corner.
     property var gradient: [Theme.blue, Theme.purple]
+    // The gradient runs from the top edge to the bottom edge instead.
+    property bool vertical: false
     property real size: 44
 
     implicitWidth: size
@@ -27,6 +29,7 @@ Item {
         anchors.fill: parent
         radius: 0.28 * badge.size
         colors: badge.gradient
+        vertical: badge.vertical
     }
     Symbol {
         anchors.centerIn: parent

@@ -53,7 +53,7 @@ TestCase {
         compare(AppModel.requestedScreen, "history")
         compare(view.screen, "home")
 
-        mouseClick(findChild(view.onboardingItem, "getStarted"))
+        mouseClick(findChild(view.onboardingItem, "mainButton"))
         tryVerify(() => view.shell !== null)
         verify(TestSupport.storedOnboarded())
         tryCompare(view, "onboardingItem", null, 3000)
@@ -88,7 +88,7 @@ TestCase {
             compare(view.screen, raw)
             compare(shell.detail.current.screen, raw)
             verify(shell.detail.current.item !== null, raw)
-            if (raw !== "home" && raw !== "history")  // the screens that stand already
+            if (raw !== "home" && raw !== "history" && raw !== "safety")  // the screens that stand already
                 compare(findChild(shell.detail.current, "placeholderTitle").text, ScreenCatalog.title(raw))
             verify(row.selected, raw)
         }

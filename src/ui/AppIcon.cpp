@@ -1,0 +1,14 @@
+#include "ui/AppIcon.h"
+
+#include "platform/AppIdentity.h"
+
+#include <QString>
+
+namespace kelvo::ui {
+
+QIcon appIcon() {
+    const auto id = QString::fromUtf8(platform::kAppId.data(), static_cast<qsizetype>(platform::kAppId.size()));
+    return QIcon(QStringLiteral(":/kelvo/") + id + QStringLiteral(".svg"));
+}
+
+} // namespace kelvo::ui
