@@ -1,6 +1,7 @@
 #include "app/DiskMapModel.h"
 
 #include "core/diskmap/FolderChildren.h"
+#include "platform/BackgroundThread.h"
 #include "platform/ByteFormat.h"
 #include "platform/DiskMapPlaces.h"
 #include "platform/Home.h"
@@ -29,9 +30,19 @@ DiskMapModel::DiskMapModel(QObject* parent) : DiskMapModel(Measure{}, nullptr, p
 DiskMapModel::DiskMapModel(Measure measure, QThreadPool* pool, QObject* parent)
     : QObject(parent), measure_(std::move(measure)), pool_(pool), stack_{startFolder()} {
     if (!measure_) {
-        // Later children are skipped once the model has gone.
+        // Below the interface's priority, so the walks' many threads never
+        // keep the main thread waiting; later children are skipped once the
+        // model has gone.
         measure_ = [gone = gone_](const std::string& folder) {
-            return measureChildren(folder, [gone] { return gone->load(); });
+            std::vector<TreeNode> out;
+            platform::runBelowInterface([&]() noexcept {
+                try {
+                    out = measureChildren(folder, [gone] { return gone->load(); });
+                } catch (...) {
+                    out.clear();
+                }
+            });
+            return out;
         };
     }
 }
