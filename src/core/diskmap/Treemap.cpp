@@ -33,6 +33,8 @@ std::vector<Rect> layout(const std::vector<double>& values, const Rect& in) {
     std::size_t start = 0;
     while (start < count) {
         const double side = std::min(free.height, free.width);
+        // Rounding can use up the area a hair early: what is left stays zero.
+        if (!(side > 0)) break;
         const double s2 = side * side;
         double sum = 0;
         double worst = std::numeric_limits<double>::infinity();
