@@ -46,6 +46,5 @@ else
     echo "totals: kelvo --with-dirs ($kelvo_du_bytes) DIFFERS from du ($du_bytes)"
     status=1
 fi
-goal() { awk -v r="$1" -v g="$2" 'BEGIN { print (r >= g ? "met" : "MISSED") }'; }
 echo "goal >= 5x du: $(goal "$(ratio "$du_s" "$kelvo_s")" 5); goal >= 2x gdu: $(goal "$(ratio "$gdu_s" "$kelvo_s")" 2)"
 exit $status

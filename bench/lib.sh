@@ -36,3 +36,18 @@ median_time() {
 
 # a / b with two decimals; "-" when b is 0.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+# "met" when a ratio reaches its goal, else "MISSED".
+goal() { awk -v r="$1" -v g="$2" 'BEGIN { print (r >= g ? "met" : "MISSED") }'; }
+
+# Wall time of one run of a command in microseconds (its output dropped).
+time_once_us() {
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    echo $(((t1 - t0) / 1000))
+}
+
+# The median of microsecond counts on stdin, in seconds.
+median_seconds() { sort -n | awk '{a[NR] = $1} END {printf "%.4f", a[int((NR + 1) / 2)] / 1e6}'; }

@@ -68,6 +68,11 @@ void FileActions::revealPlanEntry(kelvo::AppModel* app, int index) {
     if (std::optional<FileEntry> e = app->planEntry(index)) reveal(e->path);
 }
 
+void FileActions::revealDiskMapTile(kelvo::DiskMapModel* map, int index) {
+    if (!map || index < 0 || static_cast<std::size_t>(index) >= map->nodes().size()) return;
+    reveal(map->nodes()[static_cast<std::size_t>(index)].path);
+}
+
 void FileActions::reveal(const std::string& path) {
     const QUrl folder = fileUrl(folderToOpen(path));
     auto openFolder = hooks_.openFolder;

@@ -8,6 +8,7 @@
 // One instance per process (a default one unless a test sets its own); main
 // thread only.
 #include "app/AppModel.h"
+#include "app/DiskMapModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -38,6 +39,8 @@ public:
 
     Q_INVOKABLE void revealFindingItem(kelvo::AppModel* app, const QString& findingId, int index);
     Q_INVOKABLE void revealPlanEntry(kelvo::AppModel* app, int index);
+    // A Disk Map tile; the bucket stands for the folder shown, which is revealed.
+    Q_INVOKABLE void revealDiskMapTile(kelvo::DiskMapModel* map, int index);
     void reveal(const std::string& path);
 
     // The file URL of a path, its bytes percent-encoded as they are (no
