@@ -3,6 +3,7 @@
 // History and "history.json" updated, and the summary's words.
 #include "FlowRig.h"
 #include "app/CleanUpRules.h"
+#include "platform/Home.h"
 
 #include <QTest>
 
@@ -48,6 +49,10 @@ private Q_SLOTS:
     void putsTheFilesBackByteForByte();
     void refusesAnOccupiedPathThenSucceedsOnceItIsFree();
     void savesHistoryEvenWhenNoRecordMatches();
+    void neverRestoresThroughALinkedFolder();
+    void neverRestoresAnotherItemOfTheSameTrashName();
+    void looseSpellingsOfHomeAndDataFolderStillRestore_data();
+    void looseSpellingsOfHomeAndDataFolderStillRestore();
 };
 
 void RestoreTest::messages_data() {
@@ -138,6 +143,85 @@ void RestoreTest::savesHistoryEvenWhenNoRecordMatches() {
                      "the original location)."));
     QVERIFY(model.history().empty());
     QCOMPARE(readFile(rig.stored(Persist::historyFile)), std::string("[]"));
+}
+
+namespace {
+const QString oneFailed = "Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists "
+                          "at the original location).";
+}
+
+void RestoreTest::neverRestoresThroughALinkedFolder() {
+    FlowRig rig;
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    AppModel model(env);
+    const std::string file = rig.home.write("proj/sub/file.txt", "mine");
+    QVERIFY(cleanUp(model, {file}));
+    // The folder it came from is now a link to a folder outside home.
+    std::filesystem::remove_all(rig.home.path("proj"));
+    std::filesystem::create_directories(rig.home.root() + "/outside");
+    std::filesystem::create_directory_symlink(rig.home.root() + "/outside", rig.home.path("proj"));
+
+    QCOMPARE(model.restore(0), oneFailed);
+    QVERIFY(!std::filesystem::exists(rig.home.root() + "/outside/sub"));
+    QVERIFY(!model.history()[0].items[0].restored);
+    QCOMPARE(readFile(model.history()[0].items[0].trashed), std::string("mine"));
+}
+
+void RestoreTest::neverRestoresAnotherItemOfTheSameTrashName() {
+    FlowRig rig;
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    AppModel model(env);
+    const std::string report = rig.home.write("work/report.pdf", "first");
+    QVERIFY(cleanUp(model, {report}));
+    const std::string trashed = model.history()[0].items[0].trashed;
+    const std::string info = rig.home.path(".local/share/Trash/info/report.pdf.trashinfo");
+    QVERIFY(std::filesystem::exists(info));
+    // Put back by the file manager and deleted; then another report.pdf was
+    // trashed by another program under the same name.
+    std::filesystem::rename(trashed, report);
+    std::filesystem::remove(info);
+    std::filesystem::remove(report);
+    kelvo::testing::writeFile(trashed, "second");
+    kelvo::testing::writeFile(info, "[Trash Info]\nPath=" + rig.home.path("other/report.pdf") +
+                                        "\nDeletionDate=2026-01-02T03:04:05\n");
+
+    QCOMPARE(model.restore(0), oneFailed);
+    QVERIFY(!std::filesystem::exists(report));
+    QCOMPARE(readFile(trashed), std::string("second"));
+    QVERIFY(std::filesystem::exists(info));
+}
+
+void RestoreTest::looseSpellingsOfHomeAndDataFolderStillRestore_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("spelling");  // "H" = the fixture's home folder
+    QTest::newRow("data home with //") << "XDG_DATA_HOME" << "H/.local//share";
+    QTest::newRow("data home with /./") << "XDG_DATA_HOME" << "H/./.local/share";
+    QTest::newRow("data home with a trailing /") << "XDG_DATA_HOME" << "H/.local/share/";
+    QTest::newRow("home with //") << "HOME" << "H//";
+    QTest::newRow("home with a doubled inner /") << "HOME" << "R/home//user";
+}
+
+void RestoreTest::looseSpellingsOfHomeAndDataFolderStillRestore() {
+    QFETCH(QString, variable);
+    QFETCH(QString, spelling);
+    FlowRig rig;
+    std::string value = spelling.toStdString();
+    if (value[0] == 'H') value.replace(0, 1, rig.home.home());
+    if (value[0] == 'R') value.replace(0, 1, rig.home.root());
+    setenv(variable.toStdString().c_str(), value.c_str(), 1);
+    platform::reloadHomeFolder();
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    AppModel model(env);
+    const std::string file = rig.home.write(".cache/app/a.txt", "a");
+    QVERIFY(cleanUp(model, {file}));
+    QCOMPARE(model.cleaning()->moved, 1);
+    QCOMPARE(model.history().size(), 1u);
+
+    QCOMPARE(model.restore(0), QString("Restored 1 item."));
+    QCOMPARE(readFile(file), std::string("a"));
 }
 
 QTEST_GUILESS_MAIN(RestoreTest)
