@@ -48,9 +48,13 @@ Item {
         radius: 22
     }
 
+    // Content at the top: the bottom row sits 12 points under the reason, and
+    // what the 190-point minimum adds is left blank below it.
     ColumnLayout {
         id: column
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 18
         spacing: 12
 
@@ -75,7 +79,7 @@ Item {
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
                     color: Theme.primary
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
                 }
                 Text {
                     objectName: "size"
@@ -111,9 +115,8 @@ Item {
             visible: text !== ""
         }
 
-        Item { Layout.fillHeight: true }
-
         RowLayout {
+            objectName: "bottomRow"
             Layout.fillWidth: true
             Text {
                 objectName: "count"
