@@ -68,13 +68,15 @@ Item {
                 size: 44
                 gradient: [Theme.alpha(card.tint, 0.7), card.tint]
             }
-            ColumnLayout {
+            // A plain column: the wrapped title's height follows its text
+            // whenever the width changes, which a nested layout can miss.
+            Column {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 2
                 Text {
                     objectName: "title"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: card.finding.title
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
