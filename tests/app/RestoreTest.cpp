@@ -16,6 +16,16 @@ using kelvo::testing::readFile;
 
 namespace {
 
+const QString oneFailed = "Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists "
+                          "at the original location).";
+
+// The rig's environment with no minimum display time for the clean-up.
+AppEnvironment withoutMinimum(FlowRig& rig) {
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    return env;
+}
+
 std::vector<CleanRecord> storedHistory(const FlowRig& rig) {
     auto decoded = Persist::decodeHistory(readFile(rig.stored(Persist::historyFile)));
     return decoded ? *decoded : std::vector<CleanRecord>{};
@@ -76,9 +86,7 @@ void RestoreTest::messages() {
 
 void RestoreTest::putsTheFilesBackByteForByte() {
     FlowRig rig;
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string binary("\x00\x01\xfe\xff payload", 12);
     const std::string a = rig.home.write(".cache/app/a.bin", binary);
     const std::string b = rig.home.write(".cache/app/deep/b.txt", "bee");
@@ -109,9 +117,7 @@ void RestoreTest::putsTheFilesBackByteForByte() {
 
 void RestoreTest::refusesAnOccupiedPathThenSucceedsOnceItIsFree() {
     FlowRig rig;
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string a = rig.home.write(".cache/a.txt", "original a");
     const std::string b = rig.home.write(".cache/b.txt", "original b");
     QVERIFY(cleanUp(model, {a, b}));
@@ -138,23 +144,14 @@ void RestoreTest::savesHistoryEvenWhenNoRecordMatches() {
     stray.title = "Elsewhere";
     stray.items = {{rig.home.path("x"), "", 1, false}};
     QVERIFY(!std::filesystem::exists(rig.stored(Persist::historyFile)));
-    QCOMPARE(QString::fromStdString(model.restore(stray)),
-             QString("Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists at "
-                     "the original location)."));
+    QCOMPARE(QString::fromStdString(model.restore(stray)), oneFailed);
     QVERIFY(model.history().empty());
     QCOMPARE(readFile(rig.stored(Persist::historyFile)), std::string("[]"));
 }
 
-namespace {
-const QString oneFailed = "Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists "
-                          "at the original location).";
-}
-
 void RestoreTest::neverRestoresThroughALinkedFolder() {
     FlowRig rig;
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string file = rig.home.write("proj/sub/file.txt", "mine");
     QVERIFY(cleanUp(model, {file}));
     // The folder it came from is now a link to a folder outside home.
@@ -170,9 +167,7 @@ void RestoreTest::neverRestoresThroughALinkedFolder() {
 
 void RestoreTest::neverRestoresAnotherItemOfTheSameTrashName() {
     FlowRig rig;
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string report = rig.home.write("work/report.pdf", "first");
     QVERIFY(cleanUp(model, {report}));
     const std::string trashed = model.history()[0].items[0].trashed;
@@ -212,9 +207,7 @@ void RestoreTest::looseSpellingsOfHomeAndDataFolderStillRestore() {
     if (value[0] == 'R') value.replace(0, 1, rig.home.root());
     setenv(variable.toStdString().c_str(), value.c_str(), 1);
     platform::reloadHomeFolder();
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string file = rig.home.write(".cache/app/a.txt", "a");
     QVERIFY(cleanUp(model, {file}));
     QCOMPARE(model.cleaning()->moved, 1);

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 using namespace kelvo;
+using kelvo::testing::entryOf;
 using kelvo::testing::FixtureHome;
 using kelvo::testing::readFile;
 using kelvo::testing::writeFile;
@@ -19,17 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool exists(const std::string& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-FileEntry entry(const std::string& path) {
-    FileEntry e;
-    e.path = path;
-    e.size = 1;
-    return e;
-}
+// Anything at all, a dangling link included.
+bool exists(const std::string& p) { return fs::exists(fs::symlink_status(p)); }
 
 std::string infoOf(const std::string& trashed) {
     const fs::path t(trashed);
@@ -38,7 +29,7 @@ std::string infoOf(const std::string& trashed) {
 
 // Moves one file to the Trash through a clean-up and returns its record.
 CleanRecord trashOne(const std::string& path) {
-    CleanRecord r = Cleaner::run({entry(path)}, "t", nullptr);
+    CleanRecord r = Cleaner::run({entryOf(path, 1)}, "t", nullptr);
     EXPECT_EQ(r.items.size(), 1u);
     return r;
 }
@@ -169,7 +160,7 @@ TEST(RestorePlace, LooseHomeSpellingStillCleansAndRestores) {
     platform::reloadHomeFolder();
     ASSERT_EQ(platform::homeFolder(), fx.home());
     const std::string original = fx.write("notes/a.txt", "a");
-    CleanRecord r = Cleaner::run({entry(original)}, "t", nullptr);
+    CleanRecord r = Cleaner::run({entryOf(original, 1)}, "t", nullptr);
     ASSERT_EQ(r.items.size(), 1u);
     EXPECT_EQ(r.failed, 0);
     Cleaner::RestoreOutcome out = Cleaner::restore(r);
