@@ -10,11 +10,11 @@ namespace kelvo {
 
 std::string AppModel::restore(const CleanRecord& record) {
     Cleaner::RestoreOutcome outcome = Cleaner::restore(record);
-    std::vector<CleanRecord> next = history_;
-    for (CleanRecord& r : next)
-        if (r.id == outcome.record.id) {
-            r = outcome.record;
-            setHistory(std::move(next));
+    // Only the restored record's row changes: its card stays as it is, open or closed.
+    for (std::size_t i = 0; i < history_.size(); ++i)
+        if (history_[i].id == outcome.record.id) {
+            historyModel_.changeRow(i, [&] { history_[i] = outcome.record; });
+            Q_EMIT historyChanged();
             break;
         }
     Persist::save(history_, Persist::historyFile);  // also when no record matched

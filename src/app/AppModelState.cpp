@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 
 #include "app/QtDate.h"
+#include "platform/Saturating.h"
 
 namespace kelvo {
 
@@ -133,7 +134,7 @@ void AppModel::setRequestedScreen(std::optional<Screen> screen) {
 
 qint64 AppModel::safeBytes() const {
     qint64 sum = 0;
-    for (const Finding& f : findings_) sum += f.safeSize();
+    for (const Finding& f : findings_) sum = platform::addSaturating(sum, f.safeSize());
     return sum;
 }
 
@@ -141,7 +142,7 @@ qint64 AppModel::totalFound() const {
     qint64 sum = 0;
     for (const Finding& f : findings_)
         if (f.cleanable)
-            for (const FileEntry& e : f.items) sum += e.size;
+            for (const FileEntry& e : f.items) sum = platform::addSaturating(sum, e.size);
     return sum;
 }
 
@@ -155,13 +156,13 @@ std::vector<Finding> AppModel::photoFindings() const {
 std::int64_t AppModel::selectedSize(const Finding& finding) const {
     std::int64_t sum = 0;
     for (const FileEntry& e : finding.items)
-        if (selection_.count(e.path)) sum += e.size;
+        if (selection_.count(e.path)) sum = platform::addSaturating(sum, e.size);
     return sum;
 }
 
 qint64 AppModel::selectedTotal() const {
     qint64 sum = 0;
-    for (const Finding& f : findings_) sum += selectedSize(f);
+    for (const Finding& f : findings_) sum = platform::addSaturating(sum, selectedSize(f));
     return sum;
 }
 

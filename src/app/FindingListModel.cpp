@@ -1,5 +1,7 @@
 #include "app/FindingListModel.h"
 
+#include "platform/Saturating.h"
+
 namespace kelvo {
 namespace {
 
@@ -7,7 +9,7 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cas
 
 qint64 totalSize(const Finding& f) {
     qint64 sum = 0;
-    for (const FileEntry& e : f.items) sum += e.size;
+    for (const FileEntry& e : f.items) sum = platform::addSaturating(sum, e.size);
     return sum;
 }
 

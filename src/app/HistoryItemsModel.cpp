@@ -34,9 +34,16 @@ const CleanRecord* HistoryItemsModel::record() const {
 }
 
 void HistoryItemsModel::rebuild() {
-    beginResetModel();
     const CleanRecord* r = record();
-    rows_ = r ? std::min(static_cast<int>(r->items.size()), historyRowLimit) : 0;
+    const int rows = r ? std::min(static_cast<int>(r->items.size()), historyRowLimit) : 0;
+    // The same rows with new values (a restore): changed in place, so an open
+    // card keeps its rows and its height.
+    if (rows == rows_ && rows > 0) {
+        Q_EMIT dataChanged(index(0), index(rows - 1));
+        return;
+    }
+    beginResetModel();
+    rows_ = rows;
     endResetModel();
 }
 

@@ -2,7 +2,8 @@
 // The part every list model of AppModel shares: a read-only view onto one of
 // AppModel's own lists (which outlives it), its row count, the row behind an
 // index, and change(), which AppModel wraps around every edit of the list as
-// one reset. Subclasses add their roles and data().
+// one reset (or changeRow() around an edit of one row in place, so views keep
+// their delegates). Subclasses add their roles and data().
 #include <QAbstractListModel>
 
 #include <vector>
@@ -20,6 +21,14 @@ public:
         beginResetModel();
         f();
         endResetModel();
+    }
+
+    // Runs `f` (which edits row `row` in place, the list's length unchanged)
+    // as a change of that row's data only.
+    template <class F> void changeRow(std::size_t row, F&& f) {
+        f();
+        const QModelIndex at = index(static_cast<int>(row));
+        Q_EMIT dataChanged(at, at);
     }
 
 protected:

@@ -1,5 +1,7 @@
 #include "platform/DirReader.h"
 
+#include "platform/Saturating.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -143,7 +145,7 @@ bool readValues(int dirFd, const char* name, DirEntry& entry) {
     }
     if (sx.stx_mask & STATX_TYPE) entry.type = typeOfMode(sx.stx_mode);
     entry.hasValues = true;
-    entry.allocated = (sx.stx_mask & STATX_BLOCKS) ? static_cast<std::int64_t>(sx.stx_blocks) * 512 : 0;
+    entry.allocated = (sx.stx_mask & STATX_BLOCKS) ? bytesOfBlocks(sx.stx_blocks) : 0;
     entry.length = (sx.stx_mask & STATX_SIZE) ? static_cast<std::int64_t>(sx.stx_size) : 0;
     entry.mtime = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
     entry.atime = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};

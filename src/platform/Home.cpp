@@ -1,5 +1,7 @@
 #include "platform/Home.h"
 
+#include "platform/PathText.h"
+
 #include <fstream>
 #include <mutex>
 #include <pwd.h>
@@ -31,17 +33,19 @@ bool usable(const std::string& home) {
     return ::stat(home.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string stripTrailingSlashes(std::string p) {
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-}
+// Every folder read from the environment or user-dirs.dirs is kept in the
+// guard's normal form ("//", "/./", "/../" and a trailing "/" resolved), so
+// each path built on it is canonical: the guard's prefix tests and the Trash's
+// exact-spelling test then agree with what was written. Relative text stays
+// as it is, for the callers to refuse.
+std::string canonical(const std::string& p) { return !p.empty() && p.front() == '/' ? normalizePath(p) : p; }
 
 std::once_flag homeOnce;
 std::string homeCache;
 
 std::string xdgBase(const char* var, const char* fallback) {
     std::string v = envOr(var);
-    if (!v.empty() && v.front() == '/') return stripTrailingSlashes(v);
+    if (!v.empty() && v.front() == '/') return canonical(v);
     const std::string& home = homeFolder();
     return home.empty() ? std::string() : home + fallback;
 }
@@ -51,7 +55,7 @@ std::string xdgBase(const char* var, const char* fallback) {
 std::string readHomeFolder() {
     std::string home = envOr("HOME");
     if (home.empty()) home = passwdHome();
-    home = stripTrailingSlashes(home);
+    home = canonical(home);
     return usable(home) ? home : std::string();
 }
 
@@ -85,7 +89,7 @@ std::optional<std::string> xdgUserDir(const std::string& key) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
     else if (value.empty() || value.front() != '/') return std::nullopt;
-    value = stripTrailingSlashes(value);
+    value = canonical(value);
     if (value == home) return std::nullopt;  // a user folder set to home itself means "disabled"
     return value;
 }

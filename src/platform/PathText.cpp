@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <cstdint>
+#include <sys/stat.h>
 #include <vector>
 
 namespace kelvo::platform {
@@ -128,6 +129,28 @@ std::string resolvedPath(const std::string& path) {
     std::string out(r);
     std::free(r);
     return out;
+}
+
+} // namespace kelvo::platform
+
+namespace kelvo::platform {
+
+std::string resolvedAsFarAsExists(const std::string& path) {
+    if (path.empty() || path.front() != '/') return {};
+    std::string head = path;
+    std::string tail;  // the missing components, each with its leading "/"
+    for (;;) {
+        errno = 0;
+        std::string r = resolvedPath(head);
+        if (!r.empty()) return r == "/" && !tail.empty() ? tail : r + tail;
+        // Only a level that is not there at all may be passed over; anything
+        // that exists but will not resolve could lead anywhere.
+        struct stat st {};
+        if (errno != ENOENT || ::lstat(head.c_str(), &st) == 0 || errno != ENOENT) return {};
+        if (head == "/") return {};
+        tail.insert(0, "/" + lastComponent(head));
+        head = parentOf(head);
+    }
 }
 
 } // namespace kelvo::platform

@@ -33,6 +33,13 @@ bool isAtOrInside(std::string_view path, std::string_view folder);
 // exist or cannot be resolved. Reads the file system.
 std::string resolvedPath(const std::string& path);
 
+// A normalised absolute path resolved as far as it exists: its nearest
+// existing ancestor (or the path itself) with every symbolic link resolved,
+// followed by the missing components as written. "" when an existing level
+// cannot be resolved (a dangling link, a loop, a file where a folder should
+// be, no right to look). Reads the file system.
+std::string resolvedAsFarAsExists(const std::string& path);
+
 // The Unicode composed form (NFC) of text that is valid UTF-8, so that two
 // spellings of one name compare equal; ASCII and any other bytes unchanged.
 std::string composedForm(std::string_view text);

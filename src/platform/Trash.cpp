@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "platform/TrashInfo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -331,6 +332,51 @@ TrashOutcome putBack(const std::string& trashed) {
     if (::lstat(original->c_str(), &st) == 0) return failure(TrashError::occupied, EEXIST);
     if (!makeFolders(parentOf(*original))) return failure(TrashError::failed, errno);
     return putBack(trashed, *original);
+}
+
+TrashOutcome putBackBelow(const std::string& trashed, const std::string& original, const std::string& base,
+                          const std::function<bool()>& placeIsSafe) {
+    const std::string name = lastComponent(original);
+    const std::string parent = parentOf(original);
+    if (name.empty() || name == "." || name == ".." || !isInside(original, base))
+        return failure(TrashError::failed, EINVAL);
+    struct stat st {};
+    if (::lstat(trashed.c_str(), &st) != 0) return failure(TrashError::missing, errno);
+
+    Fd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return failure(TrashError::failed, errno);
+    // The levels from base down to the parent, as written below base.
+    std::string_view rest = std::string_view(parent).substr(std::min(parent.size(), base.size()));
+    while (!rest.empty()) {
+        while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+        std::size_t end = rest.find('/');
+        const std::string level(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        if (level.empty()) continue;
+        if (level == "." || level == "..") return failure(TrashError::failed, EINVAL);
+        if (::mkdirat(dir.get(), level.c_str(), 0777) != 0 && errno != EEXIST) return failure(TrashError::failed, errno);
+        Fd next(::openat(dir.get(), level.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) {
+            int err = errno;
+            struct stat ls {};
+            bool link = ::fstatat(dir.get(), level.c_str(), &ls, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(ls.st_mode);
+            return failure(link ? TrashError::linked : TrashError::failed, err);
+        }
+        dir = std::move(next);
+    }
+    if (placeIsSafe && !placeIsSafe()) return failure(TrashError::failed, EPERM);
+    if (::renameat2(AT_FDCWD, trashed.c_str(), dir.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        return failure(err == EEXIST ? TrashError::occupied : TrashError::failed, err);
+    }
+    if (std::string info = infoPathOf(trashed); !info.empty()) ::unlink(info.c_str());
+    return TrashOutcome{original};
+}
+
+bool hasTrashInfo(const std::string& trashed) {
+    std::string info = infoPathOf(trashed);
+    struct stat st {};
+    return !info.empty() && ::lstat(info.c_str(), &st) == 0;
 }
 
 std::optional<std::string> recordedOriginal(const std::string& trashed) {

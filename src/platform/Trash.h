@@ -12,6 +12,7 @@
 // renameat2(RENAME_NOREPLACE), and an item with no Trash on its own file
 // system is refused. A symbolic link is moved as the link. Blocking; any
 // thread; no state between calls.
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -23,6 +24,7 @@ enum class TrashError {
     missing,   // nothing at the source path
     noTrash,   // no usable Trash on the item's file system
     occupied,  // something is already at the destination
+    linked,    // a folder on the way back is a symbolic link
     failed,    // the move was refused; sysError says why
 };
 
@@ -52,6 +54,20 @@ TrashOutcome putBack(const std::string& trashed, const std::string& original);
 // The same to the place the item's .trashinfo records (parent folders created),
 // for items trashed by any freedesktop implementation.
 TrashOutcome putBack(const std::string& trashed);
+
+// Moves an item from the Trash back to `original`, which must lie below
+// `base`, a folder trusted as it is (the home folder: links followed). The
+// folders between them are walked one level at a time, each created when
+// missing and opened without following a link, and the move is made relative
+// to the last one: a symbolic link at any level refuses the restore
+// (TrashError::linked), so nothing is led out of place. `placeIsSafe` is asked
+// once the folders stand, just before the move; false refuses it. Never over
+// anything; on success the item's .trashinfo, if any, is removed.
+TrashOutcome putBackBelow(const std::string& trashed, const std::string& original, const std::string& base,
+                          const std::function<bool()>& placeIsSafe);
+
+// True when the item (trashed/files/NAME) has a NAME.trashinfo beside it, readable or not.
+bool hasTrashInfo(const std::string& trashed);
 
 // The absolute original path that a freedesktop item's .trashinfo records
 // (a relative Path is resolved against its Trash's top folder); nothing when

@@ -1,6 +1,7 @@
 #include "platform/TreeWalk.h"
 
 #include "platform/HardLinkSet.h"
+#include "platform/Saturating.h"
 #include "platform/VirtualFs.h"
 #include "platform/WalkPool.h"
 
@@ -122,7 +123,7 @@ public:
             return false;
         }
         rootDev_ = static_cast<std::uint64_t>(st.st_dev);
-        rootBytes_ = static_cast<std::int64_t>(st.st_blocks) * 512;
+        rootBytes_ = bytesOfBlocks(static_cast<std::uint64_t>(st.st_blocks));
         try {
             rootFd_ = std::make_shared<KeptFd>(fd, false);
         } catch (...) {
@@ -335,7 +336,7 @@ TreeTotals TreeWalk::measure(const std::string& root, MeasureMode mode) const {
     std::atomic<bool> failed{false};
     const bool everything = mode == MeasureMode::everything;
     const bool canCancel = static_cast<bool>(options_.cancelled);
-    if (everything) sums[0].bytes += opener.rootBytes();
+    if (everything) sums[0].bytes = addSaturating(sums[0].bytes, opener.rootBytes());
 
     pool.run(opener.rootTask(nullptr), [&](unsigned me, Task& task, std::vector<Task>& children) {
         try {
@@ -363,13 +364,13 @@ TreeTotals TreeWalk::measure(const std::string& root, MeasureMode mode) const {
                 if (e.type == EntryType::directory) {
                     // A folder's own blocks: only du's count has them. Folders
                     // cannot be hard-linked, so no identity test.
-                    if (everything) s.bytes += e.allocated;
+                    if (everything) s.bytes = addSaturating(s.bytes, e.allocated);
                     children.push_back(opener.childTask(task, raw.name, e, dev));
                     continue;
                 }
                 if (e.type != EntryType::regular && !everything) continue;
                 if (e.nlink > 1 && !links.firstTime(e.dev, e.ino)) continue;
-                s.bytes += e.allocated;
+                s.bytes = addSaturating(s.bytes, e.allocated);
                 if (e.type == EntryType::regular) ++s.files;
             }
             if (children.empty() || pool.stopped()) {
@@ -385,7 +386,7 @@ TreeTotals TreeWalk::measure(const std::string& root, MeasureMode mode) const {
     });
 
     for (const Sums& s : sums) {
-        out.bytes += s.bytes;
+        out.bytes = addSaturating(out.bytes, s.bytes);
         out.files += s.files;
         out.folders += s.folders;
     }

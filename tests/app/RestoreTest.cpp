@@ -3,6 +3,7 @@
 // History and "history.json" updated, and the summary's words.
 #include "FlowRig.h"
 #include "app/CleanUpRules.h"
+#include "platform/Home.h"
 
 #include <QTest>
 
@@ -14,6 +15,16 @@ using kelvo::testing::FlowRig;
 using kelvo::testing::readFile;
 
 namespace {
+
+const QString oneFailed = "Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists "
+                          "at the original location).";
+
+// The rig's environment with no minimum display time for the clean-up.
+AppEnvironment withoutMinimum(FlowRig& rig) {
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    return env;
+}
 
 std::vector<CleanRecord> storedHistory(const FlowRig& rig) {
     auto decoded = Persist::decodeHistory(readFile(rig.stored(Persist::historyFile)));
@@ -48,6 +59,10 @@ private Q_SLOTS:
     void putsTheFilesBackByteForByte();
     void refusesAnOccupiedPathThenSucceedsOnceItIsFree();
     void savesHistoryEvenWhenNoRecordMatches();
+    void neverRestoresThroughALinkedFolder();
+    void neverRestoresAnotherItemOfTheSameTrashName();
+    void looseSpellingsOfHomeAndDataFolderStillRestore_data();
+    void looseSpellingsOfHomeAndDataFolderStillRestore();
 };
 
 void RestoreTest::messages_data() {
@@ -71,9 +86,7 @@ void RestoreTest::messages() {
 
 void RestoreTest::putsTheFilesBackByteForByte() {
     FlowRig rig;
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string binary("\x00\x01\xfe\xff payload", 12);
     const std::string a = rig.home.write(".cache/app/a.bin", binary);
     const std::string b = rig.home.write(".cache/app/deep/b.txt", "bee");
@@ -104,9 +117,7 @@ void RestoreTest::putsTheFilesBackByteForByte() {
 
 void RestoreTest::refusesAnOccupiedPathThenSucceedsOnceItIsFree() {
     FlowRig rig;
-    AppEnvironment env = rig.env();
-    env.cleaningMinimum = 0ms;
-    AppModel model(env);
+    AppModel model(withoutMinimum(rig));
     const std::string a = rig.home.write(".cache/a.txt", "original a");
     const std::string b = rig.home.write(".cache/b.txt", "original b");
     QVERIFY(cleanUp(model, {a, b}));
@@ -133,11 +144,77 @@ void RestoreTest::savesHistoryEvenWhenNoRecordMatches() {
     stray.title = "Elsewhere";
     stray.items = {{rig.home.path("x"), "", 1, false}};
     QVERIFY(!std::filesystem::exists(rig.stored(Persist::historyFile)));
-    QCOMPARE(QString::fromStdString(model.restore(stray)),
-             QString("Restored 0; 1 couldn't be restored (already emptied from the Trash, or something exists at "
-                     "the original location)."));
+    QCOMPARE(QString::fromStdString(model.restore(stray)), oneFailed);
     QVERIFY(model.history().empty());
     QCOMPARE(readFile(rig.stored(Persist::historyFile)), std::string("[]"));
+}
+
+void RestoreTest::neverRestoresThroughALinkedFolder() {
+    FlowRig rig;
+    AppModel model(withoutMinimum(rig));
+    const std::string file = rig.home.write("proj/sub/file.txt", "mine");
+    QVERIFY(cleanUp(model, {file}));
+    // The folder it came from is now a link to a folder outside home.
+    std::filesystem::remove_all(rig.home.path("proj"));
+    std::filesystem::create_directories(rig.home.root() + "/outside");
+    std::filesystem::create_directory_symlink(rig.home.root() + "/outside", rig.home.path("proj"));
+
+    QCOMPARE(model.restore(0), oneFailed);
+    QVERIFY(!std::filesystem::exists(rig.home.root() + "/outside/sub"));
+    QVERIFY(!model.history()[0].items[0].restored);
+    QCOMPARE(readFile(model.history()[0].items[0].trashed), std::string("mine"));
+}
+
+void RestoreTest::neverRestoresAnotherItemOfTheSameTrashName() {
+    FlowRig rig;
+    AppModel model(withoutMinimum(rig));
+    const std::string report = rig.home.write("work/report.pdf", "first");
+    QVERIFY(cleanUp(model, {report}));
+    const std::string trashed = model.history()[0].items[0].trashed;
+    const std::string info = rig.home.path(".local/share/Trash/info/report.pdf.trashinfo");
+    QVERIFY(std::filesystem::exists(info));
+    // Put back by the file manager and deleted; then another report.pdf was
+    // trashed by another program under the same name.
+    std::filesystem::rename(trashed, report);
+    std::filesystem::remove(info);
+    std::filesystem::remove(report);
+    kelvo::testing::writeFile(trashed, "second");
+    kelvo::testing::writeFile(info, "[Trash Info]\nPath=" + rig.home.path("other/report.pdf") +
+                                        "\nDeletionDate=2026-01-02T03:04:05\n");
+
+    QCOMPARE(model.restore(0), oneFailed);
+    QVERIFY(!std::filesystem::exists(report));
+    QCOMPARE(readFile(trashed), std::string("second"));
+    QVERIFY(std::filesystem::exists(info));
+}
+
+void RestoreTest::looseSpellingsOfHomeAndDataFolderStillRestore_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("spelling");  // "H" = the fixture's home folder
+    QTest::newRow("data home with //") << "XDG_DATA_HOME" << "H/.local//share";
+    QTest::newRow("data home with /./") << "XDG_DATA_HOME" << "H/./.local/share";
+    QTest::newRow("data home with a trailing /") << "XDG_DATA_HOME" << "H/.local/share/";
+    QTest::newRow("home with //") << "HOME" << "H//";
+    QTest::newRow("home with a doubled inner /") << "HOME" << "R/home//user";
+}
+
+void RestoreTest::looseSpellingsOfHomeAndDataFolderStillRestore() {
+    QFETCH(QString, variable);
+    QFETCH(QString, spelling);
+    FlowRig rig;
+    std::string value = spelling.toStdString();
+    if (value[0] == 'H') value.replace(0, 1, rig.home.home());
+    if (value[0] == 'R') value.replace(0, 1, rig.home.root());
+    setenv(variable.toStdString().c_str(), value.c_str(), 1);
+    platform::reloadHomeFolder();
+    AppModel model(withoutMinimum(rig));
+    const std::string file = rig.home.write(".cache/app/a.txt", "a");
+    QVERIFY(cleanUp(model, {file}));
+    QCOMPARE(model.cleaning()->moved, 1);
+    QCOMPARE(model.history().size(), 1u);
+
+    QCOMPARE(model.restore(0), QString("Restored 1 item."));
+    QCOMPARE(readFile(file), std::string("a"));
 }
 
 QTEST_GUILESS_MAIN(RestoreTest)

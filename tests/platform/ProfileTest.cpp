@@ -11,8 +11,12 @@ TEST(Home, FollowsHomeAndRejectsUnusableValues) {
     FixtureHome fx;
     EXPECT_EQ(platform::homeFolder(), fx.home());
     struct Case { std::string value; std::string expected; };
+    const std::string parent = fx.root() + "/home";
     for (const Case& c : {Case{fx.home() + "/", fx.home()}, Case{"/", ""}, Case{"//", ""},
-                          Case{"relative/home", ""}, Case{fx.home() + "/missing", ""}}) {
+                          Case{"relative/home", ""}, Case{fx.home() + "/missing", ""},
+                          // Any spelling of it is read in the guard's normal form.
+                          Case{parent + "//user", fx.home()}, Case{parent + "/./user/", fx.home()},
+                          Case{fx.home() + "/x/..", fx.home()}}) {
         setenv("HOME", c.value.c_str(), 1);
         EXPECT_EQ(platform::readHomeFolder(), c.expected) << c.value;
     }
@@ -30,6 +34,25 @@ TEST(Profile, LinuxRowsFollowXdg) {
     EXPECT_EQ(platform::xdgUserDir("MUSIC"), std::nullopt);  // home itself: disabled
     fx.write(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"/srv/downloads\"\n");
     EXPECT_EQ(p.downloadsDir(), fx.home() + "/Downloads");  // outside home: not used
+}
+
+TEST(Profile, XdgBaseFoldersAreReadInNormalForm) {
+    FixtureHome fx;
+    struct Case { const char* var; std::string value; std::string (*read)(); std::string expected; };
+    const std::string h = fx.home();
+    for (const Case& c : {
+             Case{"XDG_DATA_HOME", h + "/.local//share", platform::xdgDataHome, h + "/.local/share"},
+             Case{"XDG_DATA_HOME", h + "/.local/./share/", platform::xdgDataHome, h + "/.local/share"},
+             Case{"XDG_CACHE_HOME", h + "//.cache//", platform::xdgCacheHome, h + "/.cache"},
+             Case{"XDG_CONFIG_HOME", h + "/x/../.config", platform::xdgConfigHome, h + "/.config"},
+         }) {
+        setenv(c.var, c.value.c_str(), 1);
+        EXPECT_EQ(c.read(), c.expected) << c.var << "=" << c.value;
+    }
+    setenv("XDG_DATA_HOME", (h + "/.local//share").c_str(), 1);
+    EXPECT_EQ(platform::currentProfile().homeTrashFiles(), h + "/.local/share/Trash/files");
+    fx.write(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME//Telechargements/\"\n");
+    EXPECT_EQ(platform::xdgUserDir("DOWNLOAD"), h + "/Telechargements");
 }
 
 TEST(Profile, MacRowsAsDesigned) {

@@ -1,10 +1,12 @@
 // The real application object on a fixture home, offscreen (where there is
 // no system tray): the main window's sizes, closing it quits, the panel's
-// placement and buttons, and the tray tooltip's text.
+// placement and buttons, the tray tooltip's text, and the Home screen's
+// headline while the first measurement of the storage is still out.
 #include "UiTestRig.h"
 #include "platform/AppIdentity.h"
 #include "ui/KelvoApp.h"
 #include "ui/PanelPlacement.h"
+#include "ui/Preferences.h"
 #include "ui/TrayIcon.h"
 
 #include <QGuiApplication>
@@ -16,7 +18,10 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
@@ -28,6 +33,8 @@ class KelvoAppTest : public QObject {
     std::unique_ptr<testing::FixtureHome> home_;
     std::unique_ptr<ui::KelvoApp> app_;
     int quits_ = 0;
+    // Holds the category measurement of a launch while false.
+    std::shared_ptr<std::atomic<bool>> measureOpen_ = std::make_shared<std::atomic<bool>>(true);
 
     static QQuickItem* find(QQuickWindow* window, const char* name) {
         return window->findChild<QQuickItem*>(QString::fromLatin1(name));
@@ -52,6 +59,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        measureOpen_->store(true);
         app_.reset();
         home_.reset();
     }
@@ -124,6 +132,34 @@ private Q_SLOTS:
         app_->showPanelAt(QPoint(10, 10));
         press(find(panel, "quit"));
         QCOMPARE(quits_, 2);
+    }
+
+    void idleHeadlineLooksAtTheStorageUntilTheFirstMeasurement() {
+        app_.reset();
+        ui::Preferences().setOnboarded(true);
+        auto disk = std::make_shared<testing::StandInDisk>();
+        disk->set(494'000'000'000, 187'300'000'000, {{"apps", 1'000'000}});
+        ui::KelvoApp::Options options;
+        options.environment.disk = testing::StandInDisk::sources(disk);
+        measureOpen_->store(false);
+        options.environment.disk.measure = [measure = options.environment.disk.measure,
+                                            open = measureOpen_](const std::string& folder) {
+            while (!open->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return measure(folder);
+        };
+        options.quit = [this] { ++quits_; };
+        app_ = std::make_unique<ui::KelvoApp>(std::move(options));
+
+        QQuickItem* headline = find(app_->mainWindow(), "headline");
+        QVERIFY(headline);
+        QCOMPARE(headline->property("text").toString(), QStringLiteral("Looking at your storage\u2026"));
+        QTest::qWait(100);  // still out: nothing has changed it
+        QCOMPARE(headline->property("text").toString(), QStringLiteral("Looking at your storage\u2026"));
+        QVERIFY(!find(app_->mainWindow(), "showLastResults")->isVisible());
+
+        measureOpen_->store(true);
+        QTRY_COMPARE(headline->property("text").toString(),
+                     QStringLiteral("Run a Smart Scan to see what you can safely free"));
     }
 
     void trayToolTipIsTheFreeSpace() {

@@ -1,5 +1,7 @@
 #include "core/model/Finding.h"
 
+#include "platform/Saturating.h"
+
 #include <algorithm>
 
 namespace kelvo {
@@ -20,7 +22,7 @@ std::int64_t Finding::safeSize() const {
     if (!cleanable) return 0;
     std::int64_t sum = 0;
     for (const FileEntry& e : items)
-        if (e.rating.value_or(rating) == Rating::safe) sum += e.size;
+        if (e.rating.value_or(rating) == Rating::safe) sum = platform::addSaturating(sum, e.size);
     return sum;
 }
 

@@ -2,10 +2,11 @@
 
 #include "core/safety/Safety.h"
 #include "platform/PathText.h"
+#include "platform/Profile.h"
 #include "platform/Trash.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -45,18 +46,44 @@ std::vector<const FileEntry*> entriesToMove(const std::vector<FileEntry>& items)
     return out;
 }
 
+// The folder a restore may start from as it stands: home, or on the mac
+// profile the allowed area outside home that holds the path. "" for anything
+// else (which the guard protects anyway).
+std::string trustedBase(const std::string& original) {
+    const std::string& home = Safety::home();
+    if (!home.empty() && platform::isInside(original, home)) return home;
+    for (std::string area : platform::currentProfile().allowedAreas()) {
+        if (area.size() > 1 && area.back() == '/') area.pop_back();
+        if (platform::isInside(original, area)) return area;
+    }
+    return {};
+}
+
+// A freedesktop item that remembers where it came from must have come from the
+// record's place: the Trash may since hold another item under the same name,
+// trashed by any program. Items without info (older Kelvo, the mac profile)
+// are taken on the record's word.
+bool infoAgrees(const TrashedItem& item) {
+    if (!platform::hasTrashInfo(item.trashed)) return true;
+    std::optional<std::string> recorded = platform::recordedOriginal(item.trashed);
+    return recorded && platform::normalizePath(*recorded) == platform::normalizePath(item.original);
+}
+
 bool putBackOne(const TrashedItem& item) {
     if (Safety::isProtected(item.original)) return false;
     // A path read from History is trusted only inside a Trash files folder, so
     // a damaged record cannot move anything else into place.
     if (item.trashed.empty() || !platform::isInTrashFiles(item.trashed)) return false;
     if (!exists(item.trashed)) return false;  // emptied from the Trash, or moved away
+    if (!infoAgrees(item)) return false;
     if (exists(item.original)) return false;  // nothing is overwritten
-    std::error_code ec;
-    std::filesystem::create_directories(platform::parentOf(item.original), ec);
-    if (ec) return false;
-    // No-replace again: something that appeared at the original since the test stays.
-    return platform::putBack(item.trashed, item.original).ok();
+    const std::string original = platform::normalizePath(item.original);
+    const std::string base = trustedBase(original);
+    if (base.empty()) return false;
+    // Missing folders are made one level at a time without following a link,
+    // and the guard looks again once they stand, before the move. No-replace
+    // again: something that appeared at the original since the test stays.
+    return platform::putBackBelow(item.trashed, original, base, [&] { return !Safety::isProtected(original); }).ok();
 }
 
 } // namespace

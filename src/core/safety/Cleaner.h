@@ -28,8 +28,10 @@ struct RestoreOutcome {
 CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress);
 
 // Moves the record's not yet restored items back, on the calling thread. An
-// item is put back only from inside a Trash files folder, never onto anything
-// and never into a protected place; its parent folders are re-created.
+// item is put back only from inside a Trash files folder, only when its
+// .trashinfo (if it has one) names the record's place, never onto anything and
+// never into a protected place; its missing parent folders are re-created, and
+// a symbolic link among them refuses the item.
 RestoreOutcome restore(const CleanRecord& record);
 
 } // namespace kelvo::Cleaner

@@ -135,13 +135,16 @@ std::shared_ptr<const PlaceSet> currentPlaces() {
 }
 
 // P with its parent folder resolved through symbolic links (the item itself is
-// not followed: a link is moved as the link). A resolved path inside the real
-// home is spelt with the home folder's own text again, so a home reached
-// through a link keeps working. "" when the parent cannot be resolved.
+// not followed: a link is moved as the link). A parent that does not exist yet
+// (a restore re-creates it) is resolved from its nearest existing ancestor, so
+// a link higher up still decides where the path really lies. A resolved path
+// inside the real home is spelt with the home folder's own text again, so a
+// home reached through a link keeps working. "" when the parent cannot be
+// resolved.
 std::string resolvedForm(const std::string& p, const std::string& home) {
     std::string last = platform::lastComponent(p);
     if (last.empty()) return {};
-    std::string parent = platform::resolvedPath(platform::parentOf(p));
+    std::string parent = platform::resolvedAsFarAsExists(platform::parentOf(p));
     if (parent.empty()) return {};
     std::string resolved = parent == "/" ? "/" + last : parent + "/" + last;
     if (resolved == p || home.empty()) return resolved;
@@ -180,7 +183,9 @@ bool isProtected(std::string_view path) {
     std::string p;
     if (protectedAsWritten(path, *places, p)) return true;
     std::string resolved = resolvedForm(p, places->raw.home);
-    return !resolved.empty() && resolved != p && protectedSpelling(resolved, *places);
+    // A place that cannot be resolved (a dangling link on the way) could be anywhere.
+    if (resolved.empty()) return true;
+    return resolved != p && protectedSpelling(resolved, *places);
 }
 
 bool isProtectedLexical(std::string_view path) {

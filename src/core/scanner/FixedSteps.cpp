@@ -2,9 +2,11 @@
 // Where each place lies is the profile's (platform/ScanLocations).
 #include "core/safety/Safety.h"
 #include "core/scanner/FS.h"
+#include "core/scanner/ListingRoot.h"
 #include "core/scanner/ScanEngine.h"
 #include "platform/DirReader.h"
 #include "platform/FileAccess.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 
@@ -19,14 +21,16 @@ std::string join(const std::string& folder, const std::string& name) {
 
 std::vector<FileEntry> ScanEngine::children(const std::string& folder, std::int64_t minSize, int limit,
                                             const std::optional<std::string>& note, bool deletableOnly) {
-    auto names = platform::listNames(folder);
+    const std::optional<std::string> root = listingRoot(folder);
+    if (!root) return {};
+    auto names = platform::listNames(*root);
     if (!names) return {};
     const std::int64_t least = std::max<std::int64_t>(minSize, 1);
     std::vector<FileEntry> taken;
     for (const std::string& name : *names) {
         if (name == ".DS_Store" || name == ".localized") continue;
         if (flag_.cancelled()) break;  // what was gathered is still sorted and cut
-        std::string path = join(folder, name);
+        std::string path = join(*root, name);
         if (Safety::isProtected(path)) continue;
         if (deletableOnly && !platform::mayDelete(path)) continue;
         progress_.setCurrent(path);
@@ -39,7 +43,10 @@ std::vector<FileEntry> ScanEngine::children(const std::string& folder, std::int6
     return taken;
 }
 
-std::vector<FileEntry> ScanEngine::single(const std::string& path, const std::optional<std::string>& note) {
+std::vector<FileEntry> ScanEngine::single(const std::string& location, const std::optional<std::string>& note) {
+    const std::optional<std::string> at = itemAtLocation(location);
+    if (!at) return {};
+    const std::string& path = *at;
     if (!platform::entryValues(path)) return {};
     if (Safety::isProtected(path)) return {};
     progress_.setCurrent(path);
@@ -58,8 +65,13 @@ std::vector<Finding> ScanEngine::fixedStep(platform::FixedStep step, const std::
                                          ? children(row.path, row.minSize, row.limit, row.note, row.deletableOnly)
                                          : single(row.path, row.note);
         // Left out after the cut: another step offers these folders itself.
+        // They are named as the listing named its entries.
+        std::vector<std::string> leaveOut = row.leaveOut;
+        if (auto root = listingRoot(row.path); root && *root != row.path)
+            for (std::string& p : leaveOut)
+                if (platform::isInside(p, row.path)) p = *root + p.substr(row.path.size());
         std::erase_if(got, [&](const FileEntry& e) {
-            return std::find(row.leaveOut.begin(), row.leaveOut.end(), e.path) != row.leaveOut.end();
+            return std::find(leaveOut.begin(), leaveOut.end(), e.path) != leaveOut.end();
         });
         auto& list = items[static_cast<std::size_t>(at - kinds.begin())];
         for (auto& e : got) list.push_back(std::move(e));

@@ -3,6 +3,7 @@
 // may itself change its access date where the kernel refuses O_NOATIME.
 #include "core/safety/Safety.h"
 #include "core/scanner/FS.h"
+#include "core/scanner/ListingRoot.h"
 #include "core/scanner/ScanEngine.h"
 #include "platform/DirReader.h"
 
@@ -17,11 +18,14 @@ constexpr std::chrono::seconds kUntouched{2'592'000};  // 30 days
 
 ScanEngine::DownloadUse ScanEngine::readDownloadUse() const {
     DownloadUse use;
-    const std::string folder = profile_.downloadsDir();
-    if (folder.empty()) return use;
+    if (profile_.downloadsDir().empty()) return use;
+    const std::optional<std::string> root = listingRoot(profile_.downloadsDir());
+    if (!root) return use;
+    const std::string& folder = *root;
     auto names = platform::listNames(folder);
     if (!names) return use;
     use.listed = true;
+    use.folder = folder;
     for (std::string& name : *names) {
         if (name.empty() || name[0] == '.') continue;
         std::optional<Date> date = FS::lastOpened(folder + "/" + name);
@@ -33,7 +37,7 @@ ScanEngine::DownloadUse ScanEngine::readDownloadUse() const {
 std::vector<Finding> ScanEngine::downloads() {
     const DownloadUse use = downloadUse_ ? *downloadUse_ : readDownloadUse();
     if (!use.listed) return {};
-    const std::string folder = profile_.downloadsDir();
+    const std::string folder = use.folder;
     const Date now = Clock::now();
     const Date cutoff = now - kUntouched;
     std::vector<FileEntry> taken;

@@ -84,6 +84,7 @@ private:
     // of run() before any step reads (and so might touch) the files.
     struct DownloadUse {
         bool listed = false;
+        std::string folder;  // the folder listed: the download folder, or the target it links to
         std::vector<std::pair<std::string, std::optional<Date>>> names;  // listing order
     };
     DownloadUse readDownloadUse() const;

@@ -23,6 +23,7 @@ Column {
 
     Item {
         id: badge
+        objectName: "badge"
         anchors.horizontalCenter: parent.horizontalCenter
         width: 110
         height: 110
@@ -36,16 +37,6 @@ Column {
         Behavior on opacity { SpringAnimation { spring: Theme.spring(0.6); damping: Theme.damping(0.6, 0.8); epsilon: 0.002 } }
         Behavior on scale { SpringAnimation { spring: Theme.spring(0.6); damping: Theme.damping(0.6, 0.8); epsilon: 0.001 } }
 
-        SoftShadow {
-            x: -padding
-            y: -padding
-            width: parent.width + 2 * padding
-            height: parent.height + 2 * padding
-            cornerRadius: 55
-            blur: 14
-            offsetY: 6
-            color: Theme.alpha(Theme.green, 0.3)
-        }
         GradientBox {
             anchors.fill: parent
             radius: 55

@@ -48,9 +48,13 @@ Item {
         radius: 22
     }
 
+    // Content at the top: the bottom row sits 12 points under the reason, and
+    // what the 190-point minimum adds is left blank below it.
     ColumnLayout {
         id: column
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
         anchors.margins: 18
         spacing: 12
 
@@ -64,18 +68,20 @@ Item {
                 size: 44
                 gradient: [Theme.alpha(card.tint, 0.7), card.tint]
             }
-            ColumnLayout {
+            // A plain column: the wrapped title's height follows its text
+            // whenever the width changes, which a nested layout can miss.
+            Column {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 2
                 Text {
                     objectName: "title"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: card.finding.title
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
                     color: Theme.primary
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
                 }
                 Text {
                     objectName: "size"
@@ -111,9 +117,8 @@ Item {
             visible: text !== ""
         }
 
-        Item { Layout.fillHeight: true }
-
         RowLayout {
+            objectName: "bottomRow"
             Layout.fillWidth: true
             Text {
                 objectName: "count"

@@ -67,8 +67,6 @@ FocusScope {
                     font.pixelSize: Theme.callout
                     color: Theme.secondary
                     wrapMode: Text.WordWrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
                 }
             }
             PlainButton {

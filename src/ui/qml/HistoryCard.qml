@@ -34,9 +34,10 @@ Item {
         x: 18
         y: 18
         width: card.width - 36
-        spacing: 10
+        spacing: 0  // the open drawer brings its own 10 points; a closed one adds nothing
 
         RowLayout {
+            objectName: "header"
             Layout.fillWidth: true
             spacing: 10
             IconBadge {
@@ -83,7 +84,7 @@ Item {
         Item {
             id: drawer
             Layout.fillWidth: true
-            Layout.preferredHeight: card.expanded ? rows.implicitHeight : 0
+            Layout.preferredHeight: card.expanded ? rows.implicitHeight + 10 : 0
             clip: true
             Behavior on Layout.preferredHeight {
                 SpringAnimation { spring: Theme.spring(0.4); damping: Theme.damping(0.4, 0.85); epsilon: 0.25 }
@@ -91,6 +92,7 @@ Item {
 
             Column {
                 id: rows
+                y: 10
                 width: parent.width
                 spacing: 4
                 readonly property alias repeater: itemRows

@@ -4,7 +4,7 @@ import Kelvo
 
 // The preview over a sheet while its FilePreview shows a file: the picture,
 // the start of the text, or the facts, with the file's name and "Close".
-// Escape, a click outside the panel or "Close" close it (the sheet stays).
+// Escape, Space, a click outside the panel or "Close" close it (the sheet stays).
 FocusScope {
     id: panel
     required property FilePreview preview
@@ -14,8 +14,12 @@ FocusScope {
     // whose focus scope keeps the active focus.
     focus: preview.shown
     onVisibleChanged: if (visible) forceActiveFocus()
-    Keys.onEscapePressed: (event) => { preview.close(); event.accepted = true }
-    Keys.onSpacePressed: (event) => { preview.close(); event.accepted = true }
+    // Every key stops here while the preview shows: Return in particular must
+    // never reach the sheet's default action below it.
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Space) preview.close()
+        event.accepted = true
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -4,8 +4,9 @@ import Kelvo
 
 // A button drawn in `PrimaryButtonStyle`, the gradient capsule of a screen's
 // main action: white semibold label, gradient of `colors` (at least one; the
-// first also tints the shadow), shrinking to 0.96 while pressed. A disabled
-// button looks the same and only stops responding.
+// first also tints the shadow), shrinking to 0.96 while pressed with its
+// shadow tightening on the same spring. A disabled button looks the same and
+// only stops responding.
 T.Button {
     id: button
     property var colors: [Theme.blue, Theme.purple]
@@ -13,6 +14,7 @@ T.Button {
     property string symbol
 
     readonly property color shadowTint: colors.length > 0 ? colors[0] : Theme.blue
+    readonly property alias shadow: shadow
 
     leftPadding: 34
     rightPadding: 34
@@ -46,6 +48,7 @@ T.Button {
 
     background: Item {
         SoftShadow {
+            id: shadow
             x: -padding
             y: -padding
             width: parent.width + 2 * padding
@@ -54,6 +57,12 @@ T.Button {
             blur: button.pressed ? 4 : 14
             offsetY: button.pressed ? 2 : 6
             color: Theme.alpha(button.shadowTint, 0.35)
+            Behavior on blur {
+                SpringAnimation { spring: Theme.spring(0.3); damping: Theme.damping(0.3, 0.6); epsilon: 0.01 }
+            }
+            Behavior on offsetY {
+                SpringAnimation { spring: Theme.spring(0.3); damping: Theme.damping(0.3, 0.6); epsilon: 0.01 }
+            }
         }
         GradientBox {
             anchors.fill: parent

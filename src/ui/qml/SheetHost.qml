@@ -4,8 +4,9 @@ import Kelvo
 
 // Presents AppModel's sheet over the window: the finding sheet for "f-" +
 // a finding's identity, the review sheet for "p-" + a plan's. A different
-// identity replaces the sheet; closing it (Escape, a click outside, or the
-// sheet's own buttons) clears AppModel's sheet and nothing more.
+// identity replaces the sheet; closing it (Escape or the sheet's own buttons)
+// clears AppModel's sheet and nothing more. A press on the dimmed window
+// beside it does nothing: it must not throw away a review sheet's unticks.
 Item {
     id: host
     readonly property string sheetId: AppModel.sheetId
@@ -39,7 +40,7 @@ Item {
         // The sheet's own size (the review sheet is a little larger), within the window.
         width: Math.min(host.width - 40, loader.item ? loader.item.implicitWidth : 800)
         height: Math.min(host.height - 40, loader.item ? loader.item.implicitHeight : 560)
-        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        closePolicy: T.Popup.CloseOnEscape
         onClosed: if (AppModel.sheetId !== "") AppModel.closeSheet()
 
         T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.42 : 0.22) }

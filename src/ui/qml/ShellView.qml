@@ -3,10 +3,19 @@ import Kelvo
 
 // The two columns once onboarding is done: the sidebar and the detail area
 // over the backdrop, with the clean-up overlay over both and the sheet host.
+// The sidebar starts 220 points wide; the user drags its edge between 200
+// and 260.
 Item {
     id: shell
     property string screen: "home"
     signal picked(string screen)
+
+    readonly property real sidebarMinimum: 200
+    readonly property real sidebarMaximum: 260
+    property real sidebarWidth: 220
+    function resizeSidebar(width: real) {
+        sidebarWidth = Math.max(sidebarMinimum, Math.min(sidebarMaximum, width))
+    }
 
     focus: true
 
@@ -20,7 +29,7 @@ Item {
         objectName: "sidebar"
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: 220
+        width: shell.sidebarWidth
         screen: shell.screen
         onPicked: (picked) => shell.picked(picked)
     }
@@ -40,6 +49,28 @@ Item {
             objectName: "detail"
             anchors.fill: parent
             screen: shell.screen
+        }
+    }
+
+    // The sidebar's edge, a few points either side of its line.
+    MouseArea {
+        id: sidebarEdge
+        objectName: "sidebarEdge"
+        x: sidebar.width - width / 2
+        width: 8
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        cursorShape: Qt.SplitHCursor
+        preventStealing: true
+        // Measured in the shell, as the edge itself moves with the width.
+        property real pressX: 0
+        property real startWidth: 0
+        onPressed: (mouse) => {
+            pressX = mapToItem(shell, mouse.x, 0).x
+            startWidth = shell.sidebarWidth
+        }
+        onPositionChanged: (mouse) => {
+            if (pressed) shell.resizeSidebar(startWidth + mapToItem(shell, mouse.x, 0).x - pressX)
         }
     }
 

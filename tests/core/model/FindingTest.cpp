@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kelvo;
 
 namespace {
@@ -41,6 +43,16 @@ TEST(Finding, SafeSizeCountsOwnRatingOrElseTheFindings) {
         f.rating = c.findingRating;
         EXPECT_EQ(f.safeSize(), c.expected) << rawValue(c.kind) << " " << rawValue(c.findingRating);
     }
+}
+
+TEST(Finding, SafeSizeSaturatesInsteadOfWrapping) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    Finding f(FindingKind::caches, {item("/a", most), item("/b", most - 5), item("/c", 7)});
+    f.rating = Rating::safe;
+    EXPECT_EQ(f.safeSize(), most);
+    Finding low(FindingKind::caches, {item("/a", -most), item("/b", -most)});
+    low.rating = Rating::safe;
+    EXPECT_EQ(low.safeSize(), std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(FindingKind, RawValuesRoundTripCaseSensitively) {

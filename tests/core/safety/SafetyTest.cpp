@@ -178,6 +178,7 @@ TEST(Safety, ParentResolvedThroughSymbolicLinks) {
         fs::create_directory_symlink(fx.root(), fx.path("outside-link"));
         fs::create_directory_symlink(fx.path(".ssh"), fx.path("keys"));
         fs::create_directory_symlink(fx.path("Library/Caches"), fx.path("plain/caches-link"));
+        fs::create_directory_symlink(fx.path("nowhere"), fx.path("dangling"));
         expectCases({
                         {"H/etc-link/passwd", true},
                         {"H/root-link/usr", true},
@@ -188,7 +189,15 @@ TEST(Safety, ParentResolvedThroughSymbolicLinks) {
                         {"H/dl-link/sub", false},         // inside Downloads: fine
                         {"H/outside-link/elsewhere", true},  // outside the allowed areas
                         {"H/plain/caches-link/x", false},
-                        {"H/missing/parent/x", false},    // nothing to resolve: the text decides
+                        {"H/missing/parent/x", false},    // resolved from home, the nearest existing folder
+                        // A parent that does not exist yet is resolved from its nearest existing ancestor.
+                        {"H/outside-link/missing/deeper/x", true},
+                        {"H/etc-link/missing/x", true},
+                        {"H/dl-link/new/x", false},
+                        {"H/plain/caches-link/new/x", false},
+                        {"H/dangling/x", true},           // a link to nowhere could lead anywhere
+                        {"H/dangling/missing/x", true},
+                        {"H/dangling", false},            // the link itself is moved as the link
                     },
                     fx.home());
         EXPECT_EQ(Safety::isProtected(fx.path("keys/id_rsa")), kind == platform::ProfileKind::linux);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +179,35 @@ TEST(DuplicateFinder, WhatCannotBeReadTakesNoPartAndSparesTheRest) {
         std::vector<Cand> cands{{odd, size, at(1)}, cand(a), cand(b)};
         EXPECT_EQ(paths(dupes(cands, home.home())), std::vector<std::string>{b}) << odd;
     }
+}
+
+TEST(DuplicateFinder, AFileOfAUniqueSizeIsNeverOpened) {
+    FixtureHome home;
+    const std::string content = pattern(50000, 14);
+    const std::string a = home.write("a.bin", content), b = home.write("b.bin", content);
+    const std::string unique = home.write("unique.bin", pattern(70000, 15));
+    // The kernel reports every open of a watched file, whoever makes it.
+    int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    const int watchPair = ::inotify_add_watch(watcher, a.c_str(), IN_OPEN);
+    const int watchUnique = ::inotify_add_watch(watcher, unique.c_str(), IN_OPEN);
+    ASSERT_GE(watchPair, 0);
+    ASSERT_GE(watchUnique, 0);
+
+    EXPECT_EQ(paths(dupes({cand(a), cand(unique), cand(b)}, home.home())), std::vector<std::string>{b});
+
+    int pairOpens = 0, uniqueOpens = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = ::read(watcher, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(p);
+            pairOpens += ev->wd == watchPair;
+            uniqueOpens += ev->wd == watchUnique;
+            p += sizeof(inotify_event) + ev->len;
+        }
+    ::close(watcher);
+    EXPECT_GT(pairOpens, 0);  // the watch sees the finder's opens
+    EXPECT_EQ(uniqueOpens, 0);
 }
 
 TEST(DuplicateFinder, AtMostTwoThousandItemsTheLargest) {

@@ -125,6 +125,31 @@ TestCase {
         verify(!explanation.truncated)
     }
 
+    function test_aLongTitleWrapsAndTheBottomRowFollowsTheReason_data() {
+        return [
+            { tag: "with a reason", reason: "Apps rebuild these.", under: "reason" },
+            { tag: "without a reason", reason: "", under: "explanation" }
+        ]
+    }
+    function test_aLongTitleWrapsAndTheBottomRowFollowsTheReason(data) {
+        // As narrow as a grid column gets.
+        const card = createTemporaryObject(cardComponent, testCase,
+                                           { width: 320, index: 0,
+                                             finding: finding({ title: "Files you haven't opened in a long time",
+                                                                reason: data.reason }) })
+        waitForRendering(card)
+        const title = findChild(card, "title")
+        compare(title.text, "Files you haven't opened in a long time")
+        verify(title.lineCount > 1, "lines " + title.lineCount)
+        verify(!title.truncated)
+        verify(title.height >= title.contentHeight)
+        compare(card.implicitHeight, 190)
+        const above = findChild(card, data.under)
+        const row = findChild(card, "bottomRow")
+        fuzzyCompare(row.y - (above.y + above.height), 12, 0.5)
+        verify(row.y + row.height < card.height - 18, "row at " + row.y)  // the minimum's room is left below
+    }
+
     function test_entranceIsStaggeredByPosition_data() {
         return [
             { tag: "first", index: 0, delay: 0 },

@@ -55,4 +55,22 @@ TestCase {
         mouseRelease(button)
         tryCompare(button, "scale", 1, 2000)
     }
+
+    // The shadow tightens on the scale's spring rather than jumping.
+    function test_primaryButtonShadowSpringsWithThePress() {
+        const button = createTemporaryObject(primaryComponent, testCase, { x: 50, y: 50 })
+        const shadow = button.shadow
+        compare(shadow.blur, 14)
+        compare(shadow.offsetY, 6)
+        mousePress(button)
+        verify(shadow.blur > 4 && shadow.offsetY > 2, "blur " + shadow.blur + ", offset " + shadow.offsetY)
+        tryVerify(() => shadow.blur > 4 && shadow.blur < 14, 1000, "blur in between")
+        tryCompare(shadow, "blur", 4, 2000)
+        tryCompare(shadow, "offsetY", 2, 2000)
+        compare(button.scale, 0.96)
+        mouseRelease(button)
+        verify(shadow.blur < 14, "blur " + shadow.blur)
+        tryCompare(shadow, "blur", 14, 2000)
+        tryCompare(shadow, "offsetY", 6, 2000)
+    }
 }

@@ -96,6 +96,46 @@ TestCase {
         tryVerify(() => c.rows.repeater.count === 0, 3000)
     }
 
+    function test_aClosedCardIsItsHeaderAndMargins() {
+        SheetSupport.setHistory([{ title: "Clean-up", date: stamp, items: items(3) }])
+        const view = makeView()
+        const c = card(view, 0)
+        fuzzyCompare(c.height, part(c, "header").height + 36, 0.5)
+        mouseClick(part(c, "details"))
+        tryVerify(() => Math.abs(c.height - (part(c, "header").height + 36 + 10 + c.rows.height)) < 0.5, 3000,
+                  "open height " + c.height)
+        mouseClick(part(c, "details"))
+        tryVerify(() => Math.abs(c.height - (part(c, "header").height + 36)) < 0.5, 3000, "closed height " + c.height)
+    }
+
+    // Restore changes the record's row only: the open card is the same card, still open, its height unmoved.
+    function test_restoreKeepsAnOpenCardOpen() {
+        SheetSupport.write("Restore/one.txt", "one")
+        SheetSupport.openPlan("Smart Scan clean-up", [{ id: "caches", title: "App caches", symbol: "folder.fill",
+            entries: [{ path: "Restore/one.txt", size: 4096 }] }])
+        AppModel.confirmOpenPlan([0])
+        tryVerify(() => AppModel.history.rowCount() === 1, 5000)
+        const view = makeView()
+        const c = card(view, 0)
+        mouseClick(part(c, "details"))
+        tryVerify(() => c.rows.repeater.count === 1 && Math.abs(c.height - (part(c, "header").height + 46 + c.rows.height)) < 0.5, 3000)
+        const open = c.height
+        const row = c.rows.repeater.itemAt(0)
+        compare(part(row, "state").name, "circle")
+
+        mouseClick(part(c, "restore"))
+        compare(part(view, "message").text, "Restored 1 item.")
+        compare(card(view, 0), c)
+        verify(c.expanded)
+        compare(c.rows.repeater.itemAt(0), row)
+        compare(part(row, "state").name, "checkmark.circle.fill")
+        compare(part(c, "badge").symbol, "arrow.uturn.backward.circle.fill")
+        for (let k = 0; k < 5; ++k) {
+            fuzzyCompare(c.height, open, 0.5)
+            wait(40)
+        }
+    }
+
     function test_cardsOpenIndependently() {
         SheetSupport.setHistory([
             { title: "First", date: stamp, items: items(3) },

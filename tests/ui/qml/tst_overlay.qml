@@ -176,6 +176,19 @@ TestCase {
         compare(findChild(summary, "freed").text, "Cleaned up 2 MB")
     }
 
+    function test_summaryBadgeCastsNoShadow() {
+        const summary = createTemporaryObject(summaryComponent, testCase, { cleaning: { freed: 1, moved: 1, failed: 0 } })
+        const badge = findChild(summary, "badge")
+        verify(badge !== null)
+        const stack = [badge]
+        while (stack.length > 0) {
+            const item = stack.pop()
+            verify(!(item instanceof SoftShadow), "a shadow under the badge")
+            for (let i = 0; i < item.children.length; ++i) stack.push(item.children[i])
+        }
+        verify(badge.children.length >= 2)  // the gradient disc and the check are there
+    }
+
     function test_movingStateBeforeTheFirstReport() {
         const moving = createTemporaryObject(movingComponent, testCase, { cleaning: { total: 3, done: 0, current: "" } })
         compare(moving.countText.text, "0 of 3")

@@ -99,6 +99,19 @@ TestCase {
         }
     }
 
+    function test_aLongReasonIsShownWhole() {
+        const reason = "Kelvo looked at every file here and found nothing that is still in use. ".repeat(6)
+        SheetSupport.setFindings([{ kind: "caches", rating: "safe", reason: reason,
+                                    items: [{ path: ".cache/a", size: 3000 }] }])
+        const sheet = openSheet("caches")
+        const text = part(sheet, "sheetReason")
+        verify(text.lineCount > 2, "lines " + text.lineCount)
+        verify(!text.truncated)
+        // The header makes room for it: the list starts below the last line.
+        const bottom = text.mapToItem(sheet, 0, text.height).y
+        verify(sheet.list.mapToItem(sheet, 0, 0).y >= bottom, "list at " + sheet.list.mapToItem(sheet, 0, 0).y)
+    }
+
     function test_ticksAreTheApplicationSelection() {
         twoFindings()
         let sheet = openSheet("caches")

@@ -96,6 +96,29 @@ TestCase {
         tryVerify(() => framesIn(shell.detail) === 1, 3000)
     }
 
+    function test_theSidebarIsResizedByItsEdgeWithinItsBounds() {
+        const view = onboardedView()
+        const shell = view.shell
+        verify(findChild(shell, "sidebarEdge") !== null)
+        compare(shell.sidebar.width, 220)
+        // In the shell's coordinates: the edge moves along under the pointer.
+        function drag(dx) {
+            const x = shell.sidebar.width, y = shell.height / 2
+            mousePress(shell, x, y)
+            for (let k = 1; k <= 4; ++k) mouseMove(shell, x + dx * k / 4, y)
+            mouseRelease(shell, x + dx, y)
+        }
+        for (const step of [{ dx: 25, want: 245 }, { dx: 100, want: 260 }, { dx: -300, want: 200 },
+                            { dx: 20, want: 220 }]) {
+            drag(step.dx)
+            compare(shell.sidebar.width, step.want, "after " + step.dx)
+            // The detail column takes the rest of the window.
+            const detail = shell.detail.mapToItem(shell, 0, 0)
+            compare(detail.x, step.want)
+            compare(shell.detail.width, shell.width - step.want)
+        }
+    }
+
     function test_sidebarRowsCarryTheirTitlesAndSymbols() {
         const view = onboardedView()
         const titles = {
