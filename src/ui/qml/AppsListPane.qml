@@ -41,6 +41,15 @@ Item {
             placeholderTextColor: Theme.tertiary
             text: pane.apps.search
             onTextEdited: pane.apps.search = text
+            Text {
+                objectName: "placeholder"
+                x: search.leftPadding
+                anchors.verticalCenter: parent.verticalCenter
+                visible: search.text === "" && !search.preeditText
+                text: search.placeholderText
+                font: search.font
+                color: search.placeholderTextColor
+            }
             background: Rectangle {
                 radius: 6
                 color: Theme.control

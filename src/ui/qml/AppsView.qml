@@ -8,6 +8,7 @@ import Kelvo
 // measuring start over then.
 Item {
     id: view
+    objectName: "appsView"
 
     readonly property AppsModel apps: model
     readonly property alias listPane: listPane
