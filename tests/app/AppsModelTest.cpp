@@ -188,6 +188,26 @@ private Q_SLOTS:
         QVERIFY(m->leftovers().empty());
     }
 
+    void appleWarningOnlyForTheSystemsOwnIdentifiersOnTheMacProfile() {
+        struct Case { ProfileKind profile; std::string id; bool warns; };
+        for (const Case& c : {Case{ProfileKind::mac, "com.apple.Notes", true}, Case{ProfileKind::mac, "Com.apple.Notes", false},
+                              Case{ProfileKind::mac, "com.applesauce.x", false},
+                              Case{ProfileKind::linux, "com.apple.Notes", false}}) {
+            fx_.reset();  // a fixture going away selects the linux profile again
+            fx_ = std::make_unique<testing::FixtureHome>(c.profile);
+            fx_->write("Applications/Notes.app/Contents/Info.plist",
+                       "<plist><dict><key>CFBundleIdentifier</key><string>" + c.id + "</string></dict></plist>");
+            auto m = model({});
+            sizes_->openAll();
+            searches_->openAll();
+            m->load();
+            QTRY_VERIFY(!m->loading());
+            m->select(0);
+            QCOMPARE(m->selectedBundleID(), QString::fromStdString(c.id));
+            QCOMPARE(m->appleWarning(), c.warns);
+        }
+    }
+
     void aModelThatGoesAwayReceivesNothing() {
         auto m = model({"Alpha"});
         m->load();
