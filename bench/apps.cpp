@@ -14,11 +14,6 @@
 #include "support/AppImageFixture.h"
 #include "support/FixtureHome.h"
 
-#include <plist/plist.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +23,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 using namespace kelvo;
 using Steady = std::chrono::steady_clock;
@@ -53,37 +46,6 @@ std::vector<double> timed(int runs, const std::function<void()>& work) {
     return out;
 }
 
-bool runQuietly(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {}
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string infoPlist(const std::string& id, bool binary) {
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "CFBundleIdentifier", plist_new_string(id.c_str()));
-    plist_dict_set_item(dict, "CFBundleName", plist_new_string(id.c_str()));
-    char* out = nullptr;
-    uint32_t length = 0;
-    if (binary) plist_to_bin(dict, &out, &length);
-    else plist_to_xml(dict, &out, &length);
-    std::string bytes(out, length);
-    std::free(out);
-    plist_free(dict);
-    return bytes;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +66,7 @@ int main(int argc, char** argv) {
                                    testing::typicalAppImageFiles(id, testing::pseudoRandomBytes(6000, k)));
             testing::writeFile((k % 2 ? root + "/home/Applications" : allApps) + "/App " + std::to_string(k) +
                                    ".app/Contents/Info.plist",
-                               infoPlist("com.example.app" + std::to_string(k), k % 3 == 0));
+                               testing::infoPlist("com.example.app" + std::to_string(k), k % 3 == 0));
         }
         testing::writeFile(root + "/.done", "");
     }
@@ -124,7 +86,7 @@ int main(int argc, char** argv) {
     bool peerOk = true;
     const double peer = median(timed(std::max(1, runs / 2), [&] {
         for (const std::string& p : paths)
-            peerOk = runQuietly({"unsquashfs", "-o", std::to_string(stubSize), "-l", p}) && peerOk;
+            peerOk = testing::runQuietly({"unsquashfs", "-o", std::to_string(stubSize), "-l", p}) && peerOk;
     }));
     std::printf("AppImages: %zu listed, %zu identified\n", listed, identified);
     std::printf("  Kelvo listing + identifying: median %.1f ms of %d runs (goal < 100 ms)\n", kelvoImages, runs);

@@ -3,6 +3,7 @@
 #include "support/FixtureHome.h"
 
 #include <fcntl.h>
+#include <plist/plist.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,23 +23,37 @@ void put(std::string& bytes, std::size_t at, std::uint64_t value, std::size_t wi
     for (std::size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void run(const std::vector<std::string>& args) {
+} // namespace
+
+bool runQuietly(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    if (rc != 0) return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-} // namespace
+std::string infoPlist(const std::string& id, bool binary) {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "CFBundleIdentifier", plist_new_string(id.c_str()));
+    char* out = nullptr;
+    uint32_t length = 0;
+    if (binary) plist_to_bin(dict, &out, &length);
+    else plist_to_xml(dict, &out, &length);
+    std::string bytes(out, length);
+    std::free(out);
+    plist_free(dict);
+    return bytes;
+}
 
 std::string squashfsImage(const std::vector<SquashFile>& files) {
     std::string tmpl = (fs::temp_directory_path() / "kelvo-squash-XXXXXX").string();
@@ -52,7 +67,8 @@ std::string squashfsImage(const std::vector<SquashFile>& files) {
         else writeFile(p.string(), f.content);
     }
     const std::string image = (fs::path(tmpl) / "image.squashfs").string();
-    run({"mksquashfs", root.string(), image, "-noappend", "-quiet", "-no-progress", "-all-root", "-no-xattrs"});
+    if (!runQuietly({"mksquashfs", root.string(), image, "-noappend", "-quiet", "-no-progress", "-all-root", "-no-xattrs"}))
+        throw std::runtime_error("mksquashfs failed");
     std::string bytes = readFile(image);
     std::error_code ec;
     fs::remove_all(tmpl, ec);

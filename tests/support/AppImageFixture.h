@@ -1,7 +1,8 @@
 #pragma once
-// AppImages for tests, built at test time: a small ELF stub (the runtime's
-// stand-in, never run) followed by a SquashFS made with mksquashfs from the
-// files given, as a real AppImage is laid out.
+// Applications for tests and benchmarks, built at test time: AppImages (a
+// small ELF stub, the runtime's stand-in, never run, followed by a SquashFS
+// made with mksquashfs from the files given, as a real AppImage is laid out)
+// and the Info.plist of ".app" bundles.
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,14 @@ std::string elfStub(bool sectionEndMarksPayload = true);
 // The files of a typical image: "<id>.desktop" naming the icon "<icon>",
 // "<icon>.png" holding `iconBytes`, and ".DirIcon" linking to it.
 std::vector<SquashFile> typicalAppImageFiles(const std::string& desktopId, const std::string& iconBytes = "PNGDATA");
+
+// The Info.plist of a bundle with the identifier `id`, in the XML or the
+// binary encoding (written by libplist).
+std::string infoPlist(const std::string& id, bool binary = false);
+
+// Runs a program with these arguments (no shell), its output discarded;
+// true when it ran and exited with 0.
+bool runQuietly(const std::vector<std::string>& args);
 
 // Writes stub + image to `path` (parents created).
 void writeAppImage(const std::string& path, const std::vector<SquashFile>& files, bool sectionEndMarksPayload = true);

@@ -4,28 +4,13 @@
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>
-#include <plist/plist.h>
 
-#include <cstdlib>
 
 using namespace kelvo;
 using namespace kelvo::testing;
 using platform::ProfileKind;
 
 namespace {
-
-std::string infoPlist(const std::string& id, bool binary = false) {
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "CFBundleIdentifier", plist_new_string(id.c_str()));
-    char* out = nullptr;
-    uint32_t length = 0;
-    if (binary) plist_to_bin(dict, &out, &length);
-    else plist_to_xml(dict, &out, &length);
-    std::string bytes(out, length);
-    std::free(out);
-    plist_free(dict);
-    return bytes;
-}
 
 // (path relative to the fixture root, name, identifier) of each listed app.
 using Listed = std::vector<std::tuple<std::string, std::string, std::string>>;
