@@ -5,6 +5,8 @@
 #include "platform/DirReader.h"
 #include "platform/KeyFile.h"
 #include "platform/LeftoverLocations.h"
+#include "platform/PathText.h"
+#include "platform/Profile.h"
 #include "platform/PropertyList.h"
 #include "platform/text/Unicode.h"
 
@@ -65,18 +67,43 @@ bool agentMatches(const std::string& path, AgentFiles kind, const std::string& l
     return !key.empty() && startsWith(lowercased(key), lowerId);
 }
 
+// Places that are never a leftover of one application, however they are named:
+// the leftover places themselves and what holds them (an application called
+// "autostart" or "systemd" does not own the folders of every program's
+// agents), the Trash, and Kelvo's own storage folder.
+std::vector<std::string> reservedPlaces(const std::vector<platform::LeftoverLocation>& places,
+                                        const platform::Profile& profile) {
+    std::vector<std::string> out;
+    for (const auto& place : places) out.push_back(place.path);
+    for (std::string p : {profile.homeTrash(), profile.storageDir()})
+        if (!p.empty()) out.push_back(std::move(p));
+    return out;
+}
+
+bool holdsReserved(const std::string& path, const std::vector<std::string>& reserved) {
+    for (const std::string& r : reserved)
+        if (platform::isAtOrInside(r, path)) return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<FileEntry> find(const std::string& bundleID, const std::string& name) {
     if (platform::text::characterCount(bundleID) < 4) return {};
-    const platform::ProfileKind profile = platform::currentProfile().kind;
+    const platform::Profile& profile = platform::currentProfile();
     const std::string id = lowercased(bundleID);
     const std::string idDot = id + ".";
     const std::string lowerName = lowercased(name);
-    const bool apple = platform::leftoverAppleTest(profile) && startsWith(bundleID, "com.apple.");
+    const bool apple = platform::leftoverAppleTest(profile.kind) && startsWith(bundleID, "com.apple.");
+
+    const std::vector<platform::LeftoverLocation> places = platform::leftoverLocations(profile.kind);
+    const std::vector<std::string> reserved = reservedPlaces(places, profile);
+    std::vector<std::string> listed;  // place paths already searched: one folder is searched once
 
     std::vector<FileEntry> out;
-    for (const platform::LeftoverLocation& place : platform::leftoverLocations(profile)) {
+    for (const platform::LeftoverLocation& place : places) {
+        if (std::find(listed.begin(), listed.end(), place.path) != listed.end()) continue;
+        listed.push_back(place.path);
         auto names = platform::listNames(place.path);
         if (!names) continue;
         for (const std::string& entryName : *names) {
@@ -86,7 +113,7 @@ std::vector<FileEntry> find(const std::string& bundleID, const std::string& name
                                (!apple && lower.find(id) != std::string::npos) ||
                                (place.wholeName && lower == lowerName) ||
                                agentMatches(path, place.agents, id);
-            if (!match || Safety::isProtected(path)) continue;
+            if (!match || holdsReserved(path, reserved) || Safety::isProtected(path)) continue;
             FileEntry e = FS::entry(path, place.label);
             e.rating = Rating::review;
             out.push_back(std::move(e));

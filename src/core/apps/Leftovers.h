@@ -16,7 +16,9 @@ namespace kelvo::Leftovers {
 // Review with its place's label as note, largest first (equal sizes in the
 // order found: place order, then listing order). Empty, with no folder read,
 // for an identifier of fewer than four characters. Protected paths are left
-// out; a place that cannot be listed is passed over.
+// out, and so are the leftover places themselves and the folders holding one,
+// the Trash and Kelvo's own storage folder, whatever their names; a place
+// that cannot be listed is passed over, and one met twice is searched once.
 std::vector<FileEntry> find(const std::string& bundleID, const std::string& name);
 
 } // namespace kelvo::Leftovers

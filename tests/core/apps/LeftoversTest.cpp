@@ -165,4 +165,24 @@ TEST(Leftovers, LinuxPlacesFollowTheXdgVariablesAndTheGuard) {
     EXPECT_EQ(found(fx, Leftovers::find("org.example.Keys", "keyrings")), expected);
 }
 
+TEST(Leftovers, NeverTheLeftoverPlacesTheTrashOrKelvosOwnFolder) {
+    FixtureHome fx(ProfileKind::linux);
+    fx.allocate(".config/systemd/user/x.service", 4096);
+    fx.allocate(".cache/systemd/x", 8192);
+    fx.allocate(".local/share/Trash/files/x", 4096);
+    fx.allocate(".cache/trash/x", 12288);
+    fx.allocate(".local/share/Kelvo/history.json", 4096);
+    struct Case { std::string name; Found expected; };
+    const std::vector<Case> cases{
+        {"systemd", {{".cache/systemd", "Caches"}}},
+        {"Trash", {{".cache/trash", "Caches"}}},
+        {"Kelvo", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(found(fx, Leftovers::find("org.example.none", c.name)), c.expected) << c.name;
+
+    // Places configured onto one another are searched once.
+    setenv("XDG_STATE_HOME", fx.path(".cache").c_str(), 1);
+    EXPECT_EQ(found(fx, Leftovers::find("org.example.none", "systemd")), (Found{{".cache/systemd", "Caches"}}));
+}
+
 } // namespace
