@@ -12,6 +12,17 @@ using platform::ProfileKind;
 
 namespace {
 
+// A binary property list whose root dictionary holds itself as a value.
+std::string cyclicBinaryPlist() {
+    std::string bytes = std::string("bplist00") + std::string("\xd1\x01\x00\x51" "a", 5) + "\x08\x0b";
+    std::string trailer(32, '\0');
+    trailer[6] = 1;   // offset size
+    trailer[7] = 1;   // reference size
+    trailer[15] = 2;  // objects
+    trailer[31] = 13; // offset table
+    return bytes + trailer;
+}
+
 // (path relative to the fixture root, name, identifier) of each listed app.
 using Listed = std::vector<std::tuple<std::string, std::string, std::string>>;
 
@@ -38,6 +49,7 @@ TEST(AppListing, MacBundlesOfBothFolders) {
     bundle(all, "Alpha.app", infoPlist("com.example.alpha"));
     bundle(all, "Listed.app", "<plist><array><string>com.example.listed</string></array></plist>");  // not a dictionary
     bundle(all, "Broken.app", std::string("bplist00\xd1\x01\x02", 11));
+    bundle(all, "Cycle.app", cyclicBinaryPlist());
     fx.mkdir("../../Applications/Empty.app");                  // a folder named like a bundle
     bundle(all, "Outer.app/Contents/Helpers/Inner.app", infoPlist("com.example.inner"));  // below a bundle
     bundle(all, "Lower.APP", infoPlist("com.example.lower"));  // the ending is case-sensitive
@@ -49,6 +61,7 @@ TEST(AppListing, MacBundlesOfBothFolders) {
         {"Applications/Alpha.app", "Alpha", "com.example.alpha"},
         {"Applications/beta.app", "beta", "com.example.beta"},
         {"Applications/Broken.app", "Broken", ""},
+        {"Applications/Cycle.app", "Cycle", ""},
         // The all-users copy first, then the user's.
         {"Applications/Editor.app", "Editor", "com.example.editor"},
         {home + "Applications/Editor.app", "Editor", "com.example.editor"},
