@@ -3,6 +3,7 @@
 // search, and the leftover search that starts over on every change of the
 // selected application and delivers only while the selection still equals it.
 #include "app/AppsModel.h"
+#include "support/AppImageFixture.h"
 #include "support/FixtureHome.h"
 
 #include <QSignalSpy>
@@ -206,6 +207,27 @@ private Q_SLOTS:
             QCOMPARE(m->selectedBundleID(), QString::fromStdString(c.id));
             QCOMPARE(m->appleWarning(), c.warns);
         }
+    }
+
+    void iconsArriveAfterTheNames() {
+        fx_.reset();
+        fx_ = std::make_unique<testing::FixtureHome>(ProfileKind::linux);
+        testing::writeAppImage(fx_->path("Applications/Editor.AppImage"),
+                               testing::typicalAppImageFiles("org.example.Editor", "icon bytes"));
+        testing::writeFile(fx_->path("Applications/Cut.AppImage"), testing::elfStub());
+        AppsEnvironment env;
+        env.catalogue = platform::appCatalogue(ProfileKind::linux, {fx_->path("Applications")});
+        env.pool = &pool_;
+        AppsModel m(std::move(env));
+        QSignalSpy icons(&m, &AppsModel::iconsChanged);
+        m.load();
+        QTRY_COMPARE(icons.count(), 1);
+        QCOMPARE(names(m), (QStringList{"Cut", "Editor"}));
+        QCOMPARE(m.data(m.index(0), AppsModel::iconRole).toByteArray(), QByteArray());
+        QCOMPARE(m.data(m.index(1), AppsModel::iconRole).toByteArray(), QByteArray("icon bytes"));
+        m.select(1);
+        QCOMPARE(m.selectedIcon(), QByteArray("icon bytes"));
+        QCOMPARE(m.identifierName(), QString("desktop-file ID"));
     }
 
     void aModelThatGoesAwayReceivesNothing() {
