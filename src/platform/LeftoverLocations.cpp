@@ -7,7 +7,7 @@
 namespace kelvo::platform {
 namespace {
 
-// The user's Library folders, then the all-users ones, exactly as designed.
+// The user's Library folders, then the all-users ones.
 std::vector<LeftoverLocation> macTable(const std::string& home) {
     struct Row {
         const char* folder;
