@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "app/BreakdownCompute.h"
 #include "platform/AppIdentity.h"
-#include "ui/AppIcon.h"
+#include "ui/KelvoIcon.h"
 #include "ui/Actions.h"
 #include "ui/ModelTypes.h"
 #include "ui/PanelPlacement.h"
@@ -29,7 +29,7 @@ void KelvoApp::prepareApplication() {
     // window, and the tray entry, shows the same icon.
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(platform::kAppId.data(), static_cast<qsizetype>(platform::kAppId.size())));
-    QGuiApplication::setWindowIcon(appIcon());
+    QGuiApplication::setWindowIcon(kelvoIcon());
     Symbols::loadIconFont();
     // Inter when installed; otherwise the desktop's own sans-serif.
     if (QFontDatabase::families().contains(QStringLiteral("Inter"))) {

@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "platform/ByteFormat.h"
-#include "ui/AppIcon.h"
+#include "ui/KelvoIcon.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -19,7 +19,7 @@ TrayIcon::TrayIcon(kelvo::AppModel* model, Hooks hooks, QObject* parent)
         if (hooks_.quit) hooks_.quit();
     });
     icon_->setContextMenu(menu_.get());
-    icon_->setIcon(appIcon());
+    icon_->setIcon(kelvoIcon());
     connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger && hooks_.togglePanel) hooks_.togglePanel();
     });

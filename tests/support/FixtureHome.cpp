@@ -29,6 +29,7 @@ const char* const fixtureVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME
 const bool environmentPrepared = [] {
     for (const char* name : fixtureVariables)
         if (!std::getenv(name)) setenv(name, "", 0);
+    if (!std::getenv("XDG_STATE_HOME")) setenv("XDG_STATE_HOME", "", 0);
     return true;
 }();
 
@@ -44,6 +45,7 @@ FixtureHome::FixtureHome(platform::ProfileKind profile) {
     setenv("XDG_DATA_HOME", (home_ + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home_ + "/.cache").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home_ + "/.local/state").c_str(), 1);
     platform::reloadHomeFolder();
     platform::selectProfile(profile);
 }

@@ -1,0 +1,126 @@
+#include "core/apps/Leftovers.h"
+
+#include "core/safety/Safety.h"
+#include "core/scanner/FS.h"
+#include "platform/DirReader.h"
+#include "platform/KeyFile.h"
+#include "platform/LeftoverLocations.h"
+#include "platform/PathText.h"
+#include "platform/Profile.h"
+#include "platform/PropertyList.h"
+#include "platform/text/Unicode.h"
+
+#include <algorithm>
+
+namespace kelvo::Leftovers {
+namespace {
+
+using platform::AgentFiles;
+using platform::text::lowercased;
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The file name of the program an Exec or ExecStart line starts.
+std::string programName(std::string_view commandLine) {
+    auto args = platform::splitExec(commandLine);
+    if (!args || args->empty()) return {};
+    std::string program = (*args)[0];
+    const auto slash = program.rfind('/');
+    return slash == std::string::npos ? program : program.substr(slash + 1);
+}
+
+// Whether the launch agent at `path` starts the application: its label (a
+// property list) or its program's file name (an autostart entry or a unit),
+// lowercased, begins with the lowercased identifier. No "." is required after it.
+bool agentMatches(const std::string& path, AgentFiles kind, const std::string& lowerId) {
+    std::string key;
+    switch (kind) {
+    case AgentFiles::none:
+        return false;
+    case AgentFiles::propertyList: {
+        auto dict = platform::plistFileDictionary(path);
+        const std::string* label = dict ? dict->string("Label") : nullptr;
+        if (!label) return false;
+        key = *label;
+        break;
+    }
+    case AgentFiles::desktopEntry: {
+        auto file = platform::KeyFile::readFile(path);
+        auto exec = file ? file->value("Desktop Entry", "Exec") : std::nullopt;
+        if (!exec) return false;
+        key = programName(*exec);
+        break;
+    }
+    case AgentFiles::systemdUnit: {
+        auto file = platform::KeyFile::readFile(path, platform::KeyFile::Syntax::systemdUnit);
+        if (!file) return false;
+        auto lines = file->values("Service", "ExecStart");
+        if (lines.empty()) return false;
+        // systemd's prefixes ("-", "@", "+", "!", ":") stand before the program.
+        std::string_view line = lines.front();
+        while (!line.empty() && std::string_view("-@+!:").find(line.front()) != std::string_view::npos)
+            line.remove_prefix(1);
+        key = programName(line);
+        break;
+    }
+    }
+    return !key.empty() && startsWith(lowercased(key), lowerId);
+}
+
+// Places that are never a leftover of one application, however they are named:
+// the leftover places themselves and what holds them (an application called
+// "autostart" or "systemd" does not own the folders of every program's
+// agents), the Trash, and Kelvo's own storage folder.
+std::vector<std::string> reservedPlaces(const std::vector<platform::LeftoverLocation>& places,
+                                        const platform::Profile& profile) {
+    std::vector<std::string> out;
+    for (const auto& place : places) out.push_back(place.path);
+    for (std::string p : {profile.homeTrash(), profile.storageDir()})
+        if (!p.empty()) out.push_back(std::move(p));
+    return out;
+}
+
+bool holdsReserved(const std::string& path, const std::vector<std::string>& reserved) {
+    for (const std::string& r : reserved)
+        if (platform::isAtOrInside(r, path)) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<FileEntry> find(const std::string& bundleID, const std::string& name) {
+    if (platform::text::characterCount(bundleID) < 4) return {};
+    const platform::Profile& profile = platform::currentProfile();
+    const std::string id = lowercased(bundleID);
+    const std::string idDot = id + ".";
+    const std::string lowerName = lowercased(name);
+    const bool apple = platform::leftoverAppleTest(profile.kind) && startsWith(bundleID, "com.apple.");
+
+    const std::vector<platform::LeftoverLocation> places = platform::leftoverLocations(profile.kind);
+    const std::vector<std::string> reserved = reservedPlaces(places, profile);
+    std::vector<std::string> listed;  // place paths already searched: one folder is searched once
+
+    std::vector<FileEntry> out;
+    for (const platform::LeftoverLocation& place : places) {
+        if (std::find(listed.begin(), listed.end(), place.path) != listed.end()) continue;
+        listed.push_back(place.path);
+        auto names = platform::listNames(place.path);
+        if (!names) continue;
+        for (const std::string& entryName : *names) {
+            const std::string lower = lowercased(entryName);
+            const std::string path = place.path + "/" + entryName;
+            const bool match = lower == id || startsWith(lower, idDot) ||
+                               (!apple && lower.find(id) != std::string::npos) ||
+                               (place.wholeName && lower == lowerName) ||
+                               agentMatches(path, place.agents, id);
+            if (!match || holdsReserved(path, reserved) || Safety::isProtected(path)) continue;
+            FileEntry e = FS::entry(path, place.label);
+            e.rating = Rating::review;
+            out.push_back(std::move(e));
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const FileEntry& a, const FileEntry& b) { return a.size > b.size; });
+    return out;
+}
+
+} // namespace kelvo::Leftovers
