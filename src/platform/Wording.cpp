@@ -13,7 +13,13 @@ struct Replacement {
 
 // Longer phrases come before the words they contain, so the first match at a
 // position is the most precise one.
-constexpr std::array<Replacement, 20> linuxWords{{
+constexpr std::array<Replacement, 25> linuxWords{{
+    {"macOS doesn't let apps list other apps' login items directly. Press the button to ask System Events (macOS will ask your permission), or manage them in System Settings.",
+     "Login items are the autostart entries your desktop session starts when you log in. Press the button to list them, or manage them in your autostart folder."},
+    {"macOS couldn't change this (it works for the packaged app)", "Kelvo couldn't change this"},
+    {"Open Login Items Settings", "Open Autostart Folder"},
+    {"Launch agents", "User services"},
+    {"launch agents", "user services"},
     {"Apple's Vision framework", "Kelvo's own image analysis"},
     {"Apple's on-device language model", "an on-device language model"},
     {"an Apple app", "a system app"},
