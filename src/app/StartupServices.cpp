@@ -1,6 +1,7 @@
 #include "app/StartupServices.h"
 
 #include "platform/AutostartEntries.h"
+#include "platform/Home.h"
 #include "platform/KeyFile.h"
 #include "platform/OpenAtLogin.h"
 
@@ -59,10 +60,9 @@ StartupEnvironment StartupEnvironment::forProfile(platform::ProfileKind kind) {
         env.registration = std::make_shared<MissingLoginItemService>();
         return env;
     }
-    const std::vector<std::string> folders = platform::autostartFolders();
-    env.loginItems = std::make_shared<AutostartLoginItems>(folders);
+    env.loginItems = std::make_shared<AutostartLoginItems>(platform::autostartFolders());
     env.registration = std::make_shared<AutostartRegistration>(platform::runningProgramPath());
-    env.loginItemsFolder = folders.front();
+    if (const std::string config = platform::xdgConfigHome(); !config.empty()) env.loginItemsFolder = config + "/autostart";
     return env;
 }
 

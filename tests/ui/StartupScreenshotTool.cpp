@@ -25,16 +25,9 @@
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
 using namespace kelvo;
+using kelvo::testing::click;
 using kelvo::testing::findNamed;
 using kelvo::testing::settle;
-
-namespace {
-
-void click(QQuickItem* button) {
-    if (button) QMetaObject::invokeMethod(button, "clicked");
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
