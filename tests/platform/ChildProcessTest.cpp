@@ -81,7 +81,7 @@ TEST(ChildProcess, TheTimeLimitEndsTheToolAndWhatItStarted) {
     FixtureHome home;
     const std::string pidFile = home.path("grandchild");
     ChildOptions options;
-    options.timeLimit = std::chrono::milliseconds(300);
+    options.timeLimit = std::chrono::milliseconds(1000);  // room for the shell to note its child's id
 
     struct Case {
         const char* what;
