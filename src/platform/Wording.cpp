@@ -21,7 +21,8 @@ constexpr std::string_view storageFolder = "\x01storage folder";
 // position is the most precise one. Whole sentences come first: where the
 // original sentence speaks of places or permissions Linux does not have, it is
 // replaced by what Kelvo really does here.
-constexpr std::array<Replacement, 25> linuxWords{{
+// A plain array, sized by its rows.
+constexpr Replacement linuxWords[] = {
     {"The system volume and anything under /System, /usr or /bin; your Photos library; the Mail database; and "
      "iCloud Drive and its placeholder files.",
      "The system: anything under /usr, /bin, /sbin or /etc; your home folder itself and its desktop, documents, "
@@ -39,6 +40,12 @@ constexpr std::array<Replacement, 25> linuxWords{{
      "There is no such permission to grant here: Kelvo sees every folder your user account may read and simply "
      "leaves out what it cannot open."},
     {"The menu bar item", "The tray icon"},
+    {"macOS doesn't let apps list other apps' login items directly. Press the button to ask System Events (macOS will ask your permission), or manage them in System Settings.",
+     "Login items are the autostart entries your desktop session starts when you log in. Press the button to list them, or manage them in your autostart folder."},
+    {"macOS couldn't change this (it works for the packaged app)", "Kelvo couldn't change this"},
+    {"Open Login Items Settings", "Open Autostart Folder"},
+    {"Launch agents", "User services"},
+    {"launch agents", "user services"},
     {"Apple's Vision framework", "Kelvo's own image analysis"},
     {"Apple's on-device language model", "an on-device language model"},
     {"an Apple app", "a system app"},
@@ -59,7 +66,7 @@ constexpr std::array<Replacement, 25> linuxWords{{
     {"macOS", "the system"},
     {"Apple's", "the system's"},
     {"Apple", "the system"},
-}};
+};
 
 // Whether the code point starting at `pos` is part of a word: ASCII letters,
 // digits and "_", and any other non-ASCII character except general

@@ -24,9 +24,11 @@ TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
         {"A calm, careful way to see what's filling your Mac.", "A calm, careful way to see what's filling your computer."},
         {"Everything stays on this Mac", "Everything stays on this computer"},
         {"Reveal in Finder", "Show in File Manager"},
+        // Here the entry works whatever the packaging: that part is left out.
+        {"macOS couldn't change this (it works for the packaged app): ", "Kelvo couldn't change this: "},
+        {"Open Login Items Settings", "Open Autostart Folder"},
+        {"No launch agents found.", "No user services found."},
         // At a sentence start the replacement takes a capital.
-        {"macOS couldn't change this (it works for the packaged app): ",
-         "The system couldn't change this (it works for the packaged app): "},
         {"Done. macOS protects some folders.", "Done. The system protects some folders."},
         {"Answers come from your scan, written by Apple's on-device language model.",
          "Answers come from your scan, written by an on-device language model."},

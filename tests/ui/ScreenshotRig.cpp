@@ -79,4 +79,8 @@ QQuickItem* findNamed(QQuickWindow* window, const char* name, bool visibleOnly) 
     return window ? findNamed(window->contentItem(), name, visibleOnly) : nullptr;
 }
 
+void click(QQuickItem* button) {
+    if (button) QMetaObject::invokeMethod(button, "clicked");
+}
+
 } // namespace kelvo::testing

@@ -37,4 +37,7 @@ void settle(int ms);
 QQuickItem* findNamed(QQuickItem* from, const char* name, bool visibleOnly = false);
 QQuickItem* findNamed(QQuickWindow* window, const char* name, bool visibleOnly = false);
 
+// Presses a button as a click would (its clicked signal); nothing for null.
+void click(QQuickItem* button);
+
 } // namespace kelvo::testing

@@ -28,16 +28,12 @@
 Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 
 using namespace kelvo;
+using kelvo::testing::click;
 using kelvo::testing::findNamed;
 using kelvo::testing::settle;
 
 namespace {
 
-
-// Presses a button as a click would (its clicked signal).
-void click(QQuickItem* button) {
-    if (button) QMetaObject::invokeMethod(button, "clicked");
-}
 
 QImage sample(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);

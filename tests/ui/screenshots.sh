@@ -6,7 +6,8 @@
 #   clean-up overlay moving files and its summary, the tray panel and a grid of
 #   finding cards;
 # - ui_sheet_screenshots: the finding and review sheets, the previewer and the
-#   History screen.
+#   History screen;
+# - ui_startup_screenshots: the Startup Items screen, with and without messages.
 #
 #   tests/ui/screenshots.sh [BUILD_DIR [PROGRAM]]   (default: build; pictures in BUILD_DIR/screenshots)
 set -euo pipefail
