@@ -21,7 +21,9 @@
 #include "app/AppValues.h"
 #include "app/FindingListModel.h"
 #include "app/HistoryListModel.h"
+#include "app/PredictionValue.h"
 #include "app/SnapshotListModel.h"
+#include "core/intelligence/AskContext.h"
 #include "core/model/CleanPlan.h"
 #include "core/model/Finding.h"
 #include "core/model/ScanProgress.h"
@@ -75,6 +77,8 @@ class AppModel : public QObject {
     // The open plan sheet's sections (empty when no plan is open); see planSectionsValue().
     Q_PROPERTY(QVariantList planSections READ planSectionsValue NOTIFY sheetChanged)
     Q_PROPERTY(QString planTitle READ planTitleValue NOTIFY sheetChanged)
+    // The forecast of the current snapshots, made afresh on every read (see AppModelAsk.cpp).
+    Q_PROPERTY(kelvo::PredictionValue prediction READ predictionValue NOTIFY snapshotsChanged)
 
 public:
     // The phase of the Smart Scan (Home) screen.
@@ -219,6 +223,14 @@ public:
     Q_INVOKABLE void openFinding(const QString& findingId);
     // Replaces History as published (views follow); saves nothing.
     void setHistory(std::vector<CleanRecord> history);
+
+    // ---- Ask and Predict (AppModelAsk.cpp) ----
+    // The whole input of one question: the current findings and breakdown and
+    // the forecast of the current snapshots, made afresh on every call.
+    AskContext askContext() const;
+    PredictionValue predictionValue() const;
+    // Replaces the snapshots as published (views follow); saves nothing.
+    void replaceSnapshots(std::vector<Snapshot> snapshots);
 
     // ---- QML forms ----
     BreakdownValue breakdownValue() const { return BreakdownValue::from(breakdown_); }

@@ -46,6 +46,8 @@ constexpr Replacement linuxWords[] = {
     {"Open Login Items Settings", "Open Autostart Folder"},
     {"Launch agents", "User services"},
     {"launch agents", "user services"},
+    {"Installers (.dmg, .pkg)", "Installers (.iso, .dmg, .pkg)"},
+    {"Foundation Models", "Language model"},
     {"Apple's Vision framework", "Kelvo's own image analysis"},
     {"Apple's on-device language model", "an on-device language model"},
     {"an Apple app", "a system app"},

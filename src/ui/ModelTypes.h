@@ -61,4 +61,10 @@ struct ScanProgressValueForeign {
     QML_VALUE_TYPE(scanProgressValue)
 };
 
+struct PredictionValueForeign {
+    Q_GADGET
+    QML_FOREIGN(kelvo::PredictionValue)
+    QML_VALUE_TYPE(predictionValue)
+};
+
 } // namespace kelvo::ui

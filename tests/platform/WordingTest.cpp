@@ -35,6 +35,9 @@ TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
         {"Scan history is a small file in Application Support/Kelvo that you can delete any time.",
          "Scan history is a small file in ~/.local/share/Kelvo that you can delete any time."},
         {"or manage them in System Settings.", "or manage them in your desktop's settings."},
+        {"Installers (.dmg, .pkg) are usually safe to remove; check the rest first.",
+         "Installers (.iso, .dmg, .pkg) are usually safe to remove; check the rest first."},
+        {"Foundation Models \u00B7 on device", "Language model \u00B7 on device"},
     };
     for (const Case& c : cases) EXPECT_EQ(localWording(c.text, ProfileKind::linux), c.want) << c.text;
 }
