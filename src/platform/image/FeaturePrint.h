@@ -1,0 +1,24 @@
+#pragma once
+// A content fingerprint of a thumbnail with a distance between two of them:
+// near-identical shots (the same shot re-encoded, resized, slightly cropped or
+// exposed, burst shots a moment apart) lie under 0.32; different photos,
+// including other shots of the same kind of scene, lie above.
+#include "platform/image/Bitmap.h"
+
+#include <memory>
+#include <optional>
+
+namespace kelvo::platform {
+
+class FeaturePrint {
+public:
+    virtual ~FeaturePrint() = default;
+    // A non-negative distance, small for similar images; nothing when the two
+    // cannot be compared (a failure counts as no match).
+    virtual std::optional<double> distance(const FeaturePrint& other) const = 0;
+};
+
+// The print of `thumbnail`; null when none can be made. Thread-safe.
+std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail);
+
+} // namespace kelvo::platform
