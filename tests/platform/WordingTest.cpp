@@ -38,6 +38,8 @@ TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
         {"Installers (.dmg, .pkg) are usually safe to remove; check the rest first.",
          "Installers (.iso, .dmg, .pkg) are usually safe to remove; check the rest first."},
         {"Foundation Models \u00B7 on device", "Language model \u00B7 on device"},
+        // There is no such permission here: the labels that name it say what holds.
+        {"Full Disk Access is on", "Kelvo can read your files"},
     };
     for (const Case& c : cases) EXPECT_EQ(localWording(c.text, ProfileKind::linux), c.want) << c.text;
 }

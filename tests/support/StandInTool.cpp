@@ -17,8 +17,10 @@ StandInTool::StandInTool(const std::string& folder, const std::string& name)
         for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return q + "'";
     };
+    // The call's line is written in one piece, so a reader never meets half of it.
     writeFile(path_, "#!/bin/sh\n"
-                     "{ first=1; for a in \"$@\"; do [ $first = 1 ] || printf ' '; first=0; printf '[%s]' \"$a\"; done; echo; } >> " +
+                     "line=; for a in \"$@\"; do line=\"${line:+$line }[$a]\"; done\n"
+                     "printf '%s\\n' \"$line\" >> " +
                          quoted(log_) + "\n"
                          "[ -f " + quoted(output_) + " ] && cat " + quoted(output_) + "\n"
                          "[ -f " + quoted(delay_) + " ] && sleep \"$(cat " + quoted(delay_) + ")\"\n"
@@ -37,7 +39,9 @@ void StandInTool::setDelaySeconds(int seconds) const {
 
 std::vector<std::string> StandInTool::calls() const {
     std::vector<std::string> out;
-    std::istringstream in(readFile(log_));
+    const std::string text = readFile(log_);
+    // Only whole lines: a call still being written is not counted yet.
+    std::istringstream in(text.substr(0, text.rfind('\n') + 1));
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
 }

@@ -44,7 +44,7 @@ Row {
         }
         Text {
             objectName: "grantedText"
-            text: "Full Disk Access is on"
+            text: Format.words("Full Disk Access is on")
             font.pixelSize: Theme.body
             color: Theme.green
             anchors.verticalCenter: parent.verticalCenter
