@@ -18,13 +18,14 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvo {
 
 class PhotoAnalyzer {
 public:
-    // `threads` 0: one per core.
+    // `services` must not be null; `threads` 0: one per core.
     PhotoAnalyzer(ScanProgress& progress, const ScanFlag& flag,
                   std::shared_ptr<const platform::ImageServices> services, unsigned threads = 0)
         : progress_(progress), flag_(flag), services_(std::move(services)), threads_(threads) {}

@@ -2,6 +2,7 @@
 // the walk's pictures, with its progress and flag, to the analyser and the
 // image services it was given.
 #include "core/scanner/ScanEngine.h"
+#include "platform/image/FeaturePrint.h"
 #include "platform/image/ImageFile.h"
 #include "support/FixtureHome.h"
 #include "StandInImages.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 using namespace kelvo;
 using namespace kelvo::testing;
@@ -57,30 +59,49 @@ TEST(PhotoScan, TheEngineAnalysesTheWalksPicturesWithTheServicesItIsGiven) {
     EXPECT_EQ(photosStep(e), State::done);
 }
 
+// A made-up scene: a gradient and a few discs, with enough grain that the
+// file stays well above the walk's 20,000-byte minimum.
+cv::Mat scene(int seed, int width, int height) {
+    cv::Mat img(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<uchar>((x * 255 / width + seed * 70) % 256),
+                                                static_cast<uchar>(y * 255 / height),
+                                                static_cast<uchar>((seed * 40) % 256));
+    cv::RNG rng(static_cast<std::uint64_t>(seed));
+    for (int i = 0; i < 6; ++i)
+        cv::circle(img, {rng.uniform(0, width), rng.uniform(0, height)}, rng.uniform(10, height / 3),
+                   cv::Scalar(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256)), cv::FILLED);
+    cv::Mat grain(height, width, CV_8UC3);
+    rng.fill(grain, cv::RNG::UNIFORM, 0, 24);
+    return img + grain;
+}
+
 TEST(PhotoScan, AScanOverRealPicturesRunsThePhotosStep) {
     FixtureHome fx;
-    // Noise does not compress: each file is well above the walk's 20,000-byte minimum.
-    cv::Mat noise(160, 200, CV_8UC3);
-    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(255));
-    const std::string shot = fx.path("Pictures/Screenshot 2024.png");
     fx.mkdir("Pictures/trip");
     fx.mkdir("Documents");
-    ASSERT_TRUE(cv::imwrite(shot, noise));
-    ASSERT_TRUE(cv::imwrite(fx.path("Pictures/trip/beach.jpg"), noise, {cv::IMWRITE_JPEG_QUALITY, 98}));
-    ASSERT_TRUE(cv::imwrite(fx.path("Pictures/trip/beach copy.png"), noise));
-    cv::Mat soft(600, 800, CV_8UC3, cv::Scalar(120, 140, 160));
-    cv::randu(soft, cv::Scalar::all(100), cv::Scalar::all(104));
-    ASSERT_TRUE(cv::imwrite(fx.path("Documents/soft.png"), soft));
+    const std::string shot = fx.path("Pictures/Screenshot 2024.png");
+    const std::string beach = fx.path("Pictures/trip/beach.jpg"), copy = fx.path("Pictures/trip/beach copy.png");
+    ASSERT_TRUE(cv::imwrite(shot, scene(1, 640, 400)));
+    ASSERT_TRUE(cv::imwrite(beach, scene(2, 400, 300), {cv::IMWRITE_JPEG_QUALITY, 95}));
+    ASSERT_TRUE(cv::imwrite(copy, scene(2, 400, 300)));
+    ASSERT_TRUE(cv::imwrite(fx.path("Documents/walk.jpg"), scene(3, 800, 600)));
 
     ScanEngine e(ScanOptions{});
     auto found = e.run();
     EXPECT_EQ(photosStep(e), State::done);
     // Until the image services can read a PNG nothing is analysed; once they
     // can, a picture named as a screenshot is one whatever its content.
-    if (platform::readImageProperties(shot) && platform::readThumbnail(shot, 512)) {
-        EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
-    } else {
+    auto thumb = platform::readThumbnail(shot, 512);
+    if (!platform::readImageProperties(shot) || !thumb) {
         for (const Finding& f : found) EXPECT_FALSE(isPhotoKind(f.kind)) << rawValue(f.kind);
+        return;
+    }
+    EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
+    // Once prints are made, the same scene saved twice is one shot.
+    if (platform::makeFeaturePrint(*thumb)) {
+        EXPECT_EQ(pathsIn(found, FindingKind::photoDuplicates).size(), 1u);
     }
 }
 
