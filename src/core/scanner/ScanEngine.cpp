@@ -26,8 +26,12 @@ const std::unordered_set<std::string>& ScanEngine::imageExts() {
     return exts;
 }
 
-ScanEngine::ScanEngine(ScanOptions opts, unsigned walkThreads)
-    : opts_(opts), walkThreads_(walkThreads), profile_(platform::currentProfile()), home_(Safety::home()) {}
+ScanEngine::ScanEngine(ScanOptions opts, unsigned walkThreads, std::shared_ptr<const platform::ImageServices> images)
+    : opts_(opts),
+      walkThreads_(walkThreads),
+      images_(images ? std::move(images) : platform::systemImageServices()),
+      profile_(platform::currentProfile()),
+      home_(Safety::home()) {}
 
 std::vector<Finding> ScanEngine::run() {
     const auto& names = stepNames();
@@ -90,8 +94,8 @@ std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names
             return duplicates(cands);
         }));
     };
-    auto photos = [&] {
-        sink.add(runStep(progress_, names.at(2), [&] { return PhotoAnalyzer(progress_, flag_).run(found.images); }));
+    auto photoStep = [&] {
+        sink.add(runStep(progress_, names.at(2), [&] { return photos(found.images); }));
     };
     std::thread side;
     try {
@@ -99,7 +103,7 @@ std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names
     } catch (const std::system_error&) {
         dupes();  // no thread to be had: one after the other
     }
-    photos();
+    photoStep();
     if (side.joinable()) side.join();
     return sink.take();
 }
@@ -116,6 +120,10 @@ WalkResult ScanEngine::walk() {
 
 std::vector<Finding> ScanEngine::duplicates(const std::vector<Cand>& cands) {
     return findDuplicates(cands, home_, progress_, flag_, walkThreads_);
+}
+
+std::vector<Finding> ScanEngine::photos(const std::vector<Cand>& images) {
+    return PhotoAnalyzer(progress_, flag_, images_, walkThreads_).run(images);
 }
 
 } // namespace kelvo

@@ -18,8 +18,10 @@
 #include "core/scanner/HomeWalk.h"
 #include "platform/Profile.h"
 #include "platform/ScanLocations.h"
+#include "platform/image/ImageServices.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -36,9 +38,11 @@ public:
     // Lower-case file extensions that count as pictures.
     static const std::unordered_set<std::string>& imageExts();
 
-    // `walkThreads` bounds the threads of the walk and the duplicate finder
-    // (0: one per core); the results do not depend on it.
-    explicit ScanEngine(ScanOptions opts, unsigned walkThreads = 0);
+    // `walkThreads` bounds the threads of the walk, the duplicate finder and
+    // the photo analyser (0: one per core); the results do not depend on it.
+    // The photo analyser reaches the pictures through `images`.
+    explicit ScanEngine(ScanOptions opts, unsigned walkThreads = 0,
+                        std::shared_ptr<const platform::ImageServices> images = platform::systemImageServices());
     ScanEngine(const ScanEngine&) = delete;
     ScanEngine& operator=(const ScanEngine&) = delete;
 
@@ -66,6 +70,8 @@ public:
     // Large files then old files, even when empty.
     std::vector<Finding> largeAndOld(const std::vector<Cand>& files, std::int64_t threshold);
     std::vector<Finding> duplicates(const std::vector<Cand>& cands);
+    // The five photo findings, or nothing when there are no pictures or the scan was cancelled.
+    std::vector<Finding> photos(const std::vector<Cand>& images);
 
     // The direct entries of a folder, each measured whole: those of at least
     // `minSize` bytes (and at least 1), largest first, at most `limit`.
@@ -93,6 +99,7 @@ private:
 
     const ScanOptions opts_;
     const unsigned walkThreads_;
+    const std::shared_ptr<const platform::ImageServices> images_;
     const platform::Profile& profile_;
     const std::string home_;
     ScanProgress progress_;

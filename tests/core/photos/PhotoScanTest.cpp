@@ -1,0 +1,108 @@
+// The "Photos" step inside a whole scan of a fixture home: the engine hands
+// the walk's pictures, with its progress and flag, to the analyser and the
+// image services it was given.
+#include "core/scanner/ScanEngine.h"
+#include "platform/image/FeaturePrint.h"
+#include "platform/image/ImageFile.h"
+#include "support/FixtureHome.h"
+#include "StandInImages.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+using namespace kelvo;
+using namespace kelvo::testing;
+using State = ScanProgress::StepState;
+
+namespace {
+
+std::vector<std::string> pathsIn(const std::vector<Finding>& found, FindingKind kind) {
+    std::vector<std::string> out;
+    for (const Finding& f : found)
+        if (f.kind == kind)
+            for (const FileEntry& e : f.items) out.push_back(e.path);
+    return out;
+}
+
+State photosStep(ScanEngine& e) {
+    for (const auto& [name, state] : e.progress().view().steps)
+        if (name == "Photos") return state;
+    return State::pending;
+}
+
+TEST(PhotoScan, TheEngineAnalysesTheWalksPicturesWithTheServicesItIsGiven) {
+    FixtureHome fx;
+    const std::string shot = fx.write("Pictures/Screenshot 1.png", std::string(30'000, 's'));
+    const std::string a = fx.write("Pictures/trip/a.jpg", std::string(40'000, 'a'));
+    const std::string b = fx.write("Pictures/trip/b.jpg", std::string(30'000, 'b'));
+    const std::string bill = fx.write("Documents/bill.jpg", std::string(30'000, 'r'));
+    // Not pictures of a photo folder: never handed over.
+    fx.write("Projects/Screenshot 2.png", std::string(30'000, 'x'));
+    fx.write("Pictures/Screenshot tiny.png", std::string(10'000, 't'));
+
+    auto images = std::make_shared<StandInImages>();
+    images->images[shot];
+    images->images[a].print = 1;
+    images->images[b].print = 2;
+    images->distances().listed[{1, 2}] = 0.1;
+    images->images[bill].labels = {{"Receipt", 0.9f}};
+    ScanEngine e(ScanOptions{}, 2, images);
+    auto found = e.run();
+
+    EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
+    EXPECT_EQ(pathsIn(found, FindingKind::photoDuplicates), (std::vector{b}));
+    EXPECT_EQ(pathsIn(found, FindingKind::receipts), (std::vector{bill}));
+    EXPECT_TRUE(pathsIn(found, FindingKind::memes).empty());
+    EXPECT_EQ(images->opened.load(), 4);
+    EXPECT_EQ(photosStep(e), State::done);
+}
+
+// A made-up scene: a gradient and a few discs, with enough grain that the
+// file stays well above the walk's 20,000-byte minimum.
+cv::Mat scene(int seed, int width, int height) {
+    cv::Mat img(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<uchar>((x * 255 / width + seed * 70) % 256),
+                                                static_cast<uchar>(y * 255 / height),
+                                                static_cast<uchar>((seed * 40) % 256));
+    cv::RNG rng(static_cast<std::uint64_t>(seed));
+    for (int i = 0; i < 6; ++i)
+        cv::circle(img, {rng.uniform(0, width), rng.uniform(0, height)}, rng.uniform(10, height / 3),
+                   cv::Scalar(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256)), cv::FILLED);
+    cv::Mat grain(height, width, CV_8UC3);
+    rng.fill(grain, cv::RNG::UNIFORM, 0, 24);
+    return img + grain;
+}
+
+TEST(PhotoScan, AScanOverRealPicturesRunsThePhotosStep) {
+    FixtureHome fx;
+    fx.mkdir("Pictures/trip");
+    fx.mkdir("Documents");
+    const std::string shot = fx.path("Pictures/Screenshot 2024.png");
+    const std::string beach = fx.path("Pictures/trip/beach.jpg"), copy = fx.path("Pictures/trip/beach copy.png");
+    ASSERT_TRUE(cv::imwrite(shot, scene(1, 640, 400)));
+    ASSERT_TRUE(cv::imwrite(beach, scene(2, 400, 300), {cv::IMWRITE_JPEG_QUALITY, 95}));
+    ASSERT_TRUE(cv::imwrite(copy, scene(2, 400, 300)));
+    ASSERT_TRUE(cv::imwrite(fx.path("Documents/walk.jpg"), scene(3, 800, 600)));
+
+    ScanEngine e(ScanOptions{});
+    auto found = e.run();
+    EXPECT_EQ(photosStep(e), State::done);
+    // Until the image services can read a PNG nothing is analysed; once they
+    // can, a picture named as a screenshot is one whatever its content.
+    auto thumb = platform::readThumbnail(shot, 512);
+    if (!platform::readImageProperties(shot) || !thumb) {
+        for (const Finding& f : found) EXPECT_FALSE(isPhotoKind(f.kind)) << rawValue(f.kind);
+        return;
+    }
+    EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
+    // Once prints are made, the same scene saved twice is one shot.
+    if (platform::makeFeaturePrint(*thumb)) {
+        EXPECT_EQ(pathsIn(found, FindingKind::photoDuplicates).size(), 1u);
+    }
+}
+
+} // namespace
