@@ -64,7 +64,14 @@ std::optional<PhotoInfo> PhotoAnalyzer::analyze(const Cand& cand) const {
     if (!props) return std::nullopt;
     std::optional<platform::Bitmap> thumb = services_->thumbnail(cand.path, kThumbnailSize);
     if (!thumb || thumb->empty()) return std::nullopt;
-    platform::ImageObservations seen = services_->observe(cand.path, *thumb, *props);
+    // A failed analysis leaves the picture in play: without a print it is never
+    // grouped, without labels only its name and sharpness can place it.
+    platform::ImageObservations seen;
+    try {
+        seen = services_->observe(cand.path, *thumb, *props);
+    } catch (...) {
+        seen = {};
+    }
 
     PhotoInfo info;
     info.cand = cand;

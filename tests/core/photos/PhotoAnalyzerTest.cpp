@@ -79,7 +79,9 @@ TEST(PhotoAnalyzer, AnalyzeKeepsAPictureWithoutPrintLabelsOrSize) {
     EXPECT_EQ(info->height, 0);
 }
 
-TEST(PhotoAnalyzer, PicturesThatCannotBeOpenedThumbnailedOrAnalysedDropOut) {
+// Pictures that cannot be opened or thumbnailed drop out; one whose analysis
+// fails stays in play, placed by its name and sharpness alone.
+TEST(PhotoAnalyzer, PicturesThatCannotBeOpenedOrThumbnailedDropOut) {
     Scan s;
     const Cand good = cand("Screenshot good.png"), unopened = cand("Screenshot unopened.png"),
                noThumb = cand("Screenshot nothumb.png"), throwing = cand("Screenshot throws.png"),
@@ -93,7 +95,8 @@ TEST(PhotoAnalyzer, PicturesThatCannotBeOpenedThumbnailedOrAnalysedDropOut) {
 
     std::vector<Finding> found;
     ASSERT_NO_THROW(found = s.analyzer(4).run({unopened, good, noThumb, throwing, unknown}));
-    EXPECT_EQ(allItems(found), (std::vector<std::string>{"screenshots " + good.path}));
+    EXPECT_EQ(allItems(found),
+              (std::vector<std::string>{"screenshots " + good.path, "screenshots " + throwing.path}));
     EXPECT_EQ(s.progress.view().files, 5);  // every picture is counted, analysed or not
 }
 
