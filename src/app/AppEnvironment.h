@@ -43,7 +43,7 @@ struct AppEnvironment {
     // Called on the scan job before the engine runs, with the scan's cancel
     // flag; tests hold a scan here until they have pressed Cancel. Must not throw.
     std::function<void(const ScanFlag&)> beforeScan = [](const ScanFlag&) {};
-    // Threads of the scan's walk and duplicate finder; 0: one per core.
+    // Threads of the scan's walk, duplicate finder and photo analyser; 0: one per core.
     unsigned scanThreads = 0;
     // Moves a clean-up's entries to the Trash; blocking, called on the
     // clean-up's own thread, progress reported on that thread.
