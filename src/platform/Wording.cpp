@@ -39,6 +39,8 @@ constexpr Replacement linuxWords[] = {
      "Kelvo see them. Without it, Kelvo still works and simply scans what macOS allows.",
      "There is no such permission to grant here: Kelvo sees every folder your user account may read and simply "
      "leaves out what it cannot open."},
+    {"Your Photos library is never touched.",
+     "Only picture files are picked, never a photo app's catalogue or anything in a hidden folder."},
     {"The menu bar item", "The tray icon"},
     {"macOS doesn't let apps list other apps' login items directly. Press the button to ask System Events (macOS will ask your permission), or manage them in System Settings.",
      "Login items are the autostart entries your desktop session starts when you log in. Press the button to list them, or manage them in your autostart folder."},
