@@ -60,6 +60,8 @@ class AppModel : public QObject {
     Q_PROPERTY(Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(kelvo::FindingListModel* findings READ findingsModel NOTIFY findingsChanged)
+    // The photo kinds' findings, in the order of `findings`, kept with them.
+    Q_PROPERTY(kelvo::FindingListModel* photoFindings READ photoFindingsModel NOTIFY findingsChanged)
     Q_PROPERTY(int selectionCount READ selectionCount NOTIFY selectionChanged)
     Q_PROPERTY(QString sheetId READ sheetId NOTIFY sheetChanged)
     Q_PROPERTY(kelvo::CleaningValue cleaning READ cleaningValue NOTIFY cleaningChanged)
@@ -116,6 +118,7 @@ public:
     void setFdaGranted(bool granted);
     const std::shared_ptr<ScanProgress>& scanProgress() const { return scanProgress_; }
     const std::optional<Date>& lastScan() const { return lastScan_; }
+    void setLastScan(std::optional<Date> date);
     const std::optional<Screen>& requestedScreen() const { return requestedScreen_; }
     void setRequestedScreen(std::optional<Screen> screen);
     const std::shared_ptr<ScanEngine>& engine() const { return engine_; }
@@ -126,7 +129,7 @@ public:
     // Bytes of all items of the cleanable findings.
     qint64 totalFound() const;
     // The photo kinds' findings, in the order of `findings`.
-    std::vector<Finding> photoFindings() const;
+    const std::vector<Finding>& photoFindings() const { return photoFindings_; }
     // Bytes of the finding's items that are in the selection; ratings and protection play no part.
     std::int64_t selectedSize(const Finding& finding) const;
     Q_INVOKABLE qint64 selectedSizeAt(int findingRow) const;
@@ -236,6 +239,7 @@ public:
     BreakdownValue breakdownValue() const { return BreakdownValue::from(breakdown_); }
     QString phaseName() const;
     FindingListModel* findingsModel() { return &findingsModel_; }
+    FindingListModel* photoFindingsModel() { return &photoFindingsModel_; }
     int selectionCount() const { return static_cast<int>(selection_.size()); }
     QString sheetId() const;
     CleaningValue cleaningValue() const { return CleaningValue::from(cleaning_); }
@@ -280,7 +284,6 @@ private:
     void setSnapshots(std::vector<Snapshot> snapshots);
     void setCleaning(std::optional<CleaningState> cleaning);
     void setScanProgress(std::shared_ptr<ScanProgress> progress);
-    void setLastScan(std::optional<Date> date);
     void refreshVolume();
     void publishMeasurement(const StorageBreakdown& measured, bool recordIfStale);
     bool newestSnapshotIsStale() const;
@@ -309,6 +312,7 @@ private:
     bool breakdownReady_ = false;
     Phase phase_ = Phase::idle;
     std::vector<Finding> findings_;
+    std::vector<Finding> photoFindings_;  // copied from findings_ on every change
     std::set<std::string> selection_;
     std::optional<SheetKind> sheet_;
     std::optional<CleaningState> cleaning_;
@@ -326,6 +330,7 @@ private:
     std::vector<std::shared_ptr<CleanRun>> cleanRuns_;  // until each has finished or been settled
 
     FindingListModel findingsModel_{findings_, this};
+    FindingListModel photoFindingsModel_{photoFindings_, this};
     HistoryListModel historyModel_{history_, this};
     SnapshotListModel snapshotsModel_{snapshots_, this};
     QTimer volumeTimer_{this};

@@ -68,6 +68,11 @@ void AppModel::setPhase(Phase p) {
 
 void AppModel::setFindings(std::vector<Finding> findings) {
     findingsModel_.change([&] { findings_ = std::move(findings); });
+    photoFindingsModel_.change([&] {
+        photoFindings_.clear();
+        for (const Finding& f : findings_)
+            if (isPhotoKind(f.kind)) photoFindings_.push_back(f);
+    });
     Q_EMIT findingsChanged();
 }
 
@@ -144,13 +149,6 @@ qint64 AppModel::totalFound() const {
         if (f.cleanable)
             for (const FileEntry& e : f.items) sum = platform::addSaturating(sum, e.size);
     return sum;
-}
-
-std::vector<Finding> AppModel::photoFindings() const {
-    std::vector<Finding> out;
-    for (const Finding& f : findings_)
-        if (isPhotoKind(f.kind)) out.push_back(f);
-    return out;
 }
 
 std::int64_t AppModel::selectedSize(const Finding& finding) const {

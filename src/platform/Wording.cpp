@@ -41,6 +41,8 @@ constexpr Replacement linuxWords[] = {
      "leaves out what it cannot open."},
     {"Full Disk Access (optional)", "File access"},
     {"Full Disk Access is on", "Kelvo can read your files"},
+    {"Your Photos library is never touched.",
+     "Only picture files are picked, never a photo app's catalogue or anything in a hidden folder."},
     {"The menu bar item", "The tray icon"},
     {"macOS doesn't let apps list other apps' login items directly. Press the button to ask System Events (macOS will ask your permission), or manage them in System Settings.",
      "Login items are the autostart entries your desktop session starts when you log in. Press the button to list them, or manage them in your autostart folder."},

@@ -337,9 +337,20 @@ void AppModelStartupTest::derivedTotals() {
     std::vector<Finding> photos = model.photoFindings();
     QCOMPARE(photos.size(), 2u);
     QVERIFY(photos[0].kind == FindingKind::blurry && photos[1].kind == FindingKind::screenshots);
+    // QML's form of the photo findings: the same two, in order.
+    FindingListModel* photoRows = model.photoFindingsModel();
+    QCOMPARE(photoRows->rowCount(), 2);
+    QCOMPARE(photoRows->data(photoRows->index(0), FindingListModel::kindRole).toString(), QString("blurry"));
+    QCOMPARE(photoRows->data(photoRows->index(1), FindingListModel::kindRole).toString(), QString("screenshots"));
+
+    // A clean-up that empties a photo finding takes it out of the photo list too.
+    model.removeFromFindings({"/b1"});
+    QCOMPARE(photoRows->rowCount(), 1);
+    QCOMPARE(photoRows->data(photoRows->index(0), FindingListModel::kindRole).toString(), QString("screenshots"));
 
     model.setFindings({reviewed});
     QVERIFY(model.photoFindings().empty());
+    QCOMPARE(photoRows->rowCount(), 0);
     QCOMPARE(model.findingsModel()->rowCount(), 1);
 }
 

@@ -40,6 +40,15 @@ TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
         {"Foundation Models \u00B7 on device", "Language model \u00B7 on device"},
         // There is no such permission here: the labels that name it say what holds.
         {"Full Disk Access is on", "Kelvo can read your files"},
+        {"Photos are analysed on this Mac with Apple's Vision framework: feature prints find similar shots, an image "
+         "classifier spots screenshots and receipts, and a sharpness score picks the best photo of each set.",
+         "Photos are analysed on this computer with Kelvo's own image analysis: feature prints find similar shots, an "
+         "image classifier spots screenshots and receipts, and a sharpness score picks the best photo of each set."},
+        // There is no Photos library here: the promise is what the photo step really leaves alone.
+        {"Screenshots, receipts, memes, blurry shots and near-duplicates in Pictures, Desktop, Downloads and Documents. "
+         "Your Photos library is never touched.",
+         "Screenshots, receipts, memes, blurry shots and near-duplicates in Pictures, Desktop, Downloads and Documents. "
+         "Only picture files are picked, never a photo app's catalogue or anything in a hidden folder."},
     };
     for (const Case& c : cases) EXPECT_EQ(localWording(c.text, ProfileKind::linux), c.want) << c.text;
 }

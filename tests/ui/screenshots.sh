@@ -7,7 +7,8 @@
 #   finding cards;
 # - ui_sheet_screenshots: the finding and review sheets, the previewer and the
 #   History screen;
-# - ui_startup_screenshots: the Startup Items screen, with and without messages.
+# - ui_startup_screenshots: the Startup Items screen, with and without messages;
+# - ui_photos_screenshots: the Smart Photos screen, empty and with its grid.
 #
 #   tests/ui/screenshots.sh [BUILD_DIR [PROGRAM]]   (default: build; pictures in BUILD_DIR/screenshots)
 set -euo pipefail

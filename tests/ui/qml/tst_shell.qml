@@ -88,8 +88,6 @@ TestCase {
             compare(view.screen, raw)
             compare(shell.detail.current.screen, raw)
             verify(shell.detail.current.item !== null, raw)
-            if (!["home", "history", "safety", "diskMap", "apps", "startup", "ask", "predict"].includes(raw))  // the screens that stand already
-                compare(findChild(shell.detail.current, "placeholderTitle").text, ScreenCatalog.title(raw))
             verify(row.selected, raw)
         }
         // The old screens fade out and go.
