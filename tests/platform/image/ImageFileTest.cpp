@@ -302,6 +302,27 @@ TEST_F(ImageFileTest, BadInputGivesNothing) {
     }
 }
 
+TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
+    const cv::Mat img = marked(300, 200);
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"a.jpg", encode(img, ".jpg")},           {"p.jpg", encode(img, ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1})},
+        {"a.png", encode(img, ".png")},           {"a.tiff", encode(img, ".tiff")},
+        {"a.webp", encode(img, ".webp")},         {"a.bmp", encode(img, ".bmp")},
+        {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
+    };
+    std::string heic = heicBytes(300, 200, fx.path("scratch.heic"));
+    if (!heic.empty()) files.emplace_back("a.heic", heic);
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(readThumbnail(put("cut-" + name, bytes.substr(0, bytes.size() * 2 / 3)), 512));
+        // The signature and header stay; what follows is noise (which a BMP's
+        // raw rows would take for pixels).
+        if (name == "a.bmp") continue;
+        std::string scrambled = bytes.substr(0, 40) + kelvo::testing::pseudoRandomBytes(bytes.size() - 40, 7);
+        EXPECT_FALSE(readThumbnail(put("noise-" + name, scrambled), 512));
+    }
+}
+
 TEST_F(ImageFileTest, ContentDecidesTheTypeNotTheName) {
     auto t = readThumbnail(put("really-a-png.jpg", encode(marked(30, 20), ".png")), 512);
     ASSERT_TRUE(t);
