@@ -35,10 +35,9 @@ std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format)
         if (auto header = readJpegHeader(prefix)) return header;
         if (input.size() <= prefix.size()) return std::nullopt;
     }
-    // The other formats may keep their EXIF after the pixels: read them whole.
-    auto file = input.readAll(kMaxWholeFileBytes);
-    if (!file) return std::nullopt;
-    return readHeader(format, *file);
+    // The other formats may keep their EXIF after the pixels: read up to the
+    // cap of a whole file (a TIFF directory past it goes unread).
+    return readHeader(format, input.read(0, kMaxWholeFileBytes));
 }
 
 Bitmap toBitmap(const cv::Mat& rgb) {

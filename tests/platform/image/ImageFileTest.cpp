@@ -23,6 +23,10 @@ using kelvo::testing::FixtureHome;
 using kelvo::testing::readFile;
 using kelvo::testing::writeFile;
 
+// x265, the HEVC encoder behind libheif that writes the HEIC fixtures, keeps a
+// few blocks for the life of the process; the sanitizer run must not count them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265\n"; }
+
 namespace {
 
 // A picture whose top-left quarter is red on blue, so that a turn or a mirror
