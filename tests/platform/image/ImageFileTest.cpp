@@ -306,6 +306,22 @@ TEST_F(ImageFileTest, BadInputGivesNothing) {
     }
 }
 
+TEST_F(ImageFileTest, HeifDeclaringAHugeImageIsRefusedBeforeDecoding) {
+    std::string heic = heicBytes(64, 48, fx.path("scratch.heic"));
+    if (heic.empty()) GTEST_SKIP() << "no HEVC encoder";
+    // Every 'ispe' (the encoder may write more than one): box header, version
+    // and flags, then width and height.
+    std::size_t boxes = 0;
+    for (std::size_t at = heic.find("ispe"); at != std::string::npos; at = heic.find("ispe", at + 4), ++boxes)
+        heic.replace(at + 8, 8, std::string("\0\0\x75\x30\0\0\x75\x30", 8));  // 30,000 x 30,000
+    ASSERT_GT(boxes, 0u);
+    std::string path = put("bomb.heic", heic);
+    auto props = readImageProperties(path);
+    ASSERT_TRUE(props);
+    EXPECT_EQ(props->width, 30000);
+    EXPECT_FALSE(readThumbnail(path, 512));
+}
+
 TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
     const cv::Mat img = marked(300, 200);
     std::vector<std::pair<std::string, std::string>> files = {
@@ -361,6 +377,8 @@ TEST_F(ImageFileTest, ManyThreadsReadAtOnceWithTheSameResults) {
     std::vector<std::string> paths = {put("t.jpg", withExif(encode(marked(400, 300), ".jpg"), 6)),
                                       put("t.png", encode(marked(400, 300), ".png")),
                                       put("t.gif", gifBytes(400, 300, fx.path("scratch.gif")))};
+    std::string heic = heicBytes(400, 300, fx.path("scratch.heic"));
+    if (!heic.empty()) paths.push_back(put("t.heic", heic));
     std::vector<Bitmap> expected;
     for (const auto& p : paths) expected.push_back(*readThumbnail(p, 128));
     std::vector<std::thread> threads;
