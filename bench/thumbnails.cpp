@@ -13,6 +13,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -117,6 +119,9 @@ int main(int argc, char** argv) {
         });
     for (auto& th : pool) th.join();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%d threads: %.0f thumbnails per second\n", threads, total / seconds);
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d threads: %.0f thumbnails per second; peak resident memory of the run %ld MB\n", threads,
+                total / seconds, usage.ru_maxrss / 1024);
     return 0;
 }

@@ -247,6 +247,37 @@ TEST_F(ImageFileTest, OrientationOfPngExifIsAppliedToo) {
     EXPECT_TRUE(isRed(at(*t, 54, 5)));
 }
 
+// A lossy WebP rewritten in the extended layout: VP8X (with the EXIF flag and
+// the canvas size), the image's own VP8 chunk, then an EXIF chunk.
+std::string extendedWebP(const std::string& simple, int width, int height, const std::string& tiff) {
+    auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string vp8x = "VP8X" + le(10, 4) + char(0x08) + std::string(3, '\0') + le(unsigned(width - 1), 3) +
+                       le(unsigned(height - 1), 3);
+    std::string exif = "EXIF" + le(unsigned(tiff.size()), 4) + tiff + (tiff.size() % 2 ? std::string(1, '\0') : "");
+    std::string body = "WEBP" + vp8x + simple.substr(12) + exif;
+    return "RIFF" + le(unsigned(body.size()), 4) + body;
+}
+
+TEST_F(ImageFileTest, WebPExifTurnsItUprightAndNamesTheCamera) {
+    std::string simple = encode(marked(120, 60), ".webp", {cv::IMWRITE_WEBP_QUALITY, 90});
+    ASSERT_EQ(simple.substr(12, 4), "VP8 ");
+    std::string path = put("phone.webp", extendedWebP(simple, 120, 60, exifTiff(6, "Pixel maker")));
+    auto props = readImageProperties(path);
+    ASSERT_TRUE(props);
+    EXPECT_EQ(props->width, 120);
+    EXPECT_EQ(props->height, 60);
+    EXPECT_TRUE(props->cameraMetadata);
+    auto t = readThumbnail(path, 512);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width, 60);
+    EXPECT_EQ(t->height, 120);
+    EXPECT_TRUE(isRed(at(*t, 54, 5)));
+}
+
 TEST_F(ImageFileTest, CameraMakerOrModelSetsCameraMetadata) {
     const std::string jpeg = encode(marked(64, 48), ".jpg");
     auto camera = readImageProperties(put("camera.jpg", withExif(jpeg, 1, "Canon")));
