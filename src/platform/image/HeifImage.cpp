@@ -24,9 +24,8 @@ std::int64_t getPosition(void* user) { return static_cast<Reader*>(user)->positi
 
 int readBytes(void* data, std::size_t size, void* user) {
     auto* r = static_cast<Reader*>(user);
-    auto bytes = r->input->read(static_cast<std::uint64_t>(r->position), size);
-    if (bytes.size() != size) return 1;
-    std::copy(bytes.begin(), bytes.end(), static_cast<std::uint8_t*>(data));
+    if (r->input->readAt(static_cast<std::uint64_t>(r->position), static_cast<std::uint8_t*>(data), size) != size)
+        return 1;
     r->position += static_cast<std::int64_t>(size);
     return 0;
 }

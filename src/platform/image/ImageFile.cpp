@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kJpegHeaderPrefix = 256 * 1024;
 
 std::optional<ImageFormat> formatOf(const ImageInput& input) {
-    auto head = input.read(0, 32);
+    auto head = input.read(0, 64);  // room for a HEIF's compatible brands
     return sniffImageFormat(head);
 }
 

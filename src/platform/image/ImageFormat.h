@@ -9,7 +9,7 @@ namespace kelvo::platform::image {
 
 enum class ImageFormat { Jpeg, Png, Gif, Bmp, Tiff, WebP, Heif };
 
-// `head` is the file's first bytes (32 are enough); nothing for any other content.
+// `head` is the file's first bytes (64 are enough); nothing for any other content.
 std::optional<ImageFormat> sniffImageFormat(Bytes head);
 
 } // namespace kelvo::platform::image

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kelvo::platform::image {
@@ -27,19 +28,22 @@ ImageInput::~ImageInput() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::vector<std::uint8_t> ImageInput::read(std::uint64_t offset, std::size_t length) const {
-    std::vector<std::uint8_t> out;
-    if (offset >= size_) return out;
+std::size_t ImageInput::readAt(std::uint64_t offset, std::uint8_t* out, std::size_t length) const {
+    if (offset >= size_) return 0;
     if (length > size_ - offset) length = static_cast<std::size_t>(size_ - offset);
-    out.resize(length);
     std::size_t got = 0;
     while (got < length) {
-        ssize_t n = ::pread(fd_, out.data() + got, length - got, static_cast<off_t>(offset + got));
+        ssize_t n = ::pread(fd_, out + got, length - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    out.resize(got);
+    return got;
+}
+
+std::vector<std::uint8_t> ImageInput::read(std::uint64_t offset, std::size_t length) const {
+    std::vector<std::uint8_t> out(offset < size_ ? std::min<std::uint64_t>(length, size_ - offset) : 0);
+    out.resize(readAt(offset, out.data(), out.size()));
     return out;
 }
 

@@ -23,8 +23,10 @@ public:
     int fd() const { return fd_; }
     std::uint64_t size() const { return size_; }
 
-    // Up to `length` bytes from `offset` (fewer at the end of the file or on a
-    // read error).
+    // Up to `length` bytes from `offset` into `out`; the count read (fewer at
+    // the end of the file or on a read error).
+    std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t length) const;
+    // The same, as a new buffer.
     std::vector<std::uint8_t> read(std::uint64_t offset, std::size_t length) const;
     // The whole file, or nothing when it is larger than `maxBytes`.
     std::optional<std::vector<std::uint8_t>> readAll(std::uint64_t maxBytes) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <memory>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jpeglib.h>
@@ -44,7 +45,7 @@ struct FdSource {
     jpeg_source_mgr pub;
     const ImageInput* input;
     std::uint64_t offset;
-    std::vector<std::uint8_t> chunk;
+    std::uint8_t chunk[64 * 1024];
 };
 
 void initSource(j_decompress_ptr) {}
@@ -52,11 +53,11 @@ void termSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<FdSource*>(cinfo->src);
-    src->chunk = src->input->read(src->offset, 64 * 1024);
-    if (src->chunk.empty()) ERREXIT(cinfo, JERR_INPUT_EOF);
-    src->offset += src->chunk.size();
-    src->pub.next_input_byte = src->chunk.data();
-    src->pub.bytes_in_buffer = src->chunk.size();
+    std::size_t n = src->input->readAt(src->offset, src->chunk, sizeof src->chunk);
+    if (n == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+    src->offset += n;
+    src->pub.next_input_byte = src->chunk;
+    src->pub.bytes_in_buffer = n;
     return TRUE;
 }
 
@@ -154,11 +155,11 @@ std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int ma
     jpeg_decompress_struct cinfo {};
     ErrorJump err {};
     jpeg_progress_mgr progress {};
-    FdSource source {};
-    source.input = &input;
+    auto source = std::make_unique<FdSource>();  // 64 KB: kept off the worker thread's stack
+    source->input = &input;
     cv::Mat pixels;
     int orientation = 1;
-    bool ok = decode(cinfo, err, source, progress, maxPixelSize, pixels, orientation);
+    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, pixels, orientation);
     jpeg_destroy_decompress(&cinfo);
     if (!ok || pixels.empty()) return std::nullopt;
     if (pixels.channels() == 4) {
