@@ -280,7 +280,7 @@ TEST_F(ImageFileTest, WebPExifTurnsItUprightAndNamesTheCamera) {
 
 TEST_F(ImageFileTest, CameraMakerOrModelSetsCameraMetadata) {
     const std::string jpeg = encode(marked(64, 48), ".jpg");
-    auto camera = readImageProperties(put("camera.jpg", withExif(jpeg, 1, "Canon")));
+    auto camera = readImageProperties(put("camera.jpg", withExif(jpeg, 1, "Camera maker")));
     ASSERT_TRUE(camera);
     EXPECT_TRUE(camera->cameraMetadata);
     auto blankMaker = readImageProperties(put("blank.jpg", withExif(jpeg, 1, "        ")));
@@ -290,7 +290,7 @@ TEST_F(ImageFileTest, CameraMakerOrModelSetsCameraMetadata) {
     ASSERT_TRUE(noMaker);
     EXPECT_FALSE(noMaker->cameraMetadata);
 
-    std::string heic = heicBytes(64, 48, fx.path("scratch.heic"), "Apple");
+    std::string heic = heicBytes(64, 48, fx.path("scratch.heic"), "Phone maker");
     if (heic.empty()) GTEST_SKIP() << "no HEVC encoder";
     auto phone = readImageProperties(put("phone.heic", heic));
     ASSERT_TRUE(phone);
