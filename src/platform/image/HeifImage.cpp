@@ -63,6 +63,9 @@ std::unique_ptr<Primary> openPrimary(const ImageInput& input) {
     p->reader.input = &input;
     p->context.reset(heif_context_alloc());
     if (!p->context) return nullptr;
+    // Tiles decode on the calling thread: the analyser already keeps every
+    // core busy with one image each, and extra threads would only add memory.
+    heif_context_set_max_decoding_threads(p->context.get(), 0);
     if (heif_context_read_from_reader(p->context.get(), &kReader, &p->reader, nullptr).code != heif_error_Ok)
         return nullptr;
     heif_image_handle* handle = nullptr;
