@@ -1,19 +1,129 @@
 #include "platform/image/ImageFile.h"
 
+#include "platform/image/GifDecoder.h"
+#include "platform/image/HeifImage.h"
+#include "platform/image/ImageFormat.h"
+#include "platform/image/ImageHeader.h"
+#include "platform/image/ImageInput.h"
+#include "platform/image/ImageLimits.h"
+#include "platform/image/JpegDecoder.h"
+#include "platform/image/OpenCvDecoder.h"
+#include "platform/image/Orientation.h"
+#include "platform/image/Resample.h"
+
+#include <opencv2/imgproc.hpp>
+
 namespace kelvo::platform {
 
-// Not built yet: no file opens as an image.
-std::optional<ImageProperties> readImageProperties(const std::string&) { return std::nullopt; }
+using namespace image;
 
-std::optional<Bitmap> readThumbnail(const std::string&, int) { return std::nullopt; }
+namespace {
 
-Bitmap drawGrey(const Bitmap&, int width, int height) {
+// A JPEG's header lies in its first segments; the rest of a large photo is
+// read only if the frame header is not among them.
+constexpr std::size_t kJpegHeaderPrefix = 256 * 1024;
+
+std::optional<ImageFormat> formatOf(const ImageInput& input) {
+    auto head = input.read(0, 64);  // room for a HEIF's compatible brands
+    return sniffImageFormat(head);
+}
+
+std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format) {
+    if (format == ImageFormat::Heif) return readHeifHeader(input);
+    if (format == ImageFormat::Jpeg) {
+        auto prefix = input.read(0, kJpegHeaderPrefix);
+        if (auto header = readJpegHeader(prefix)) return header;
+        if (input.size() <= prefix.size()) return std::nullopt;
+    }
+    // The other formats may keep their EXIF after the pixels: read up to the
+    // cap of a whole file (a TIFF directory past it goes unread).
+    return readHeader(format, input.read(0, kMaxWholeFileBytes));
+}
+
+Bitmap toBitmap(const cv::Mat& rgb) {
+    Bitmap out;
+    cv::Mat packed = rgb.isContinuous() ? rgb : rgb.clone();
+    out.width = packed.cols;
+    out.height = packed.rows;
+    out.channels = 3;
+    out.pixels.assign(packed.data, packed.data + packed.total() * packed.elemSize());
+    return out;
+}
+
+// The thumbnail as stored and its EXIF orientation, for every format but JPEG and HEIF.
+std::optional<cv::Mat> decodeWhole(const ImageInput& input, ImageFormat format, int maxPixelSize, int& orientation) {
+    auto file = input.readAll(kMaxWholeFileBytes);
+    if (!file) return std::nullopt;
+    auto header = readHeader(format, *file);
+    if (!header || std::uint64_t(header->width) * std::uint64_t(header->height) > kMaxDecodedPixels)
+        return std::nullopt;
+    orientation = header->orientation;
+    if (format == ImageFormat::Gif) {
+        auto screen = decodeGifFirstFrame(*file);
+        if (!screen) return std::nullopt;
+        return resampleTo(*screen, fitWithin(screen->size(), maxPixelSize));
+    }
+    return decodeWithOpenCv(*file, maxPixelSize);
+}
+
+} // namespace
+
+std::optional<ImageProperties> readImageProperties(const std::string& path) {
+    auto input = ImageInput::open(path);
+    if (!input) return std::nullopt;
+    auto format = formatOf(*input);
+    if (!format) return std::nullopt;
+    auto header = headerOf(*input, *format);
+    if (!header) return std::nullopt;
+    return ImageProperties{header->width, header->height, header->cameraMetadata};
+}
+
+std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize) {
+    if (maxPixelSize < 1) return std::nullopt;
+    auto input = ImageInput::open(path);
+    if (!input) return std::nullopt;
+    auto format = formatOf(*input);
+    if (!format) return std::nullopt;
+    cv::Mat stored;
+    int orientation = 1;
+    if (*format == ImageFormat::Jpeg) {
+        auto jpeg = decodeJpegThumbnail(*input, maxPixelSize);
+        if (!jpeg) return std::nullopt;
+        stored = jpeg->rgb;
+        orientation = jpeg->orientation;
+    } else if (*format == ImageFormat::Heif) {
+        auto heif = decodeHeifThumbnail(*input, maxPixelSize);
+        if (!heif) return std::nullopt;
+        stored = *heif;  // already upright
+    } else {
+        auto whole = decodeWhole(*input, *format, maxPixelSize, orientation);
+        if (!whole) return std::nullopt;
+        stored = *whole;
+    }
+    if (stored.empty()) return std::nullopt;
+    return toBitmap(applyOrientation(stored, orientation));
+}
+
+Bitmap drawGrey(const Bitmap& image, int width, int height) {
     Bitmap out;
     if (width < 1 || height < 1) return out;
     out.width = width;
     out.height = height;
     out.channels = 1;
-    out.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const bool usable = !image.empty() && (image.channels == 1 || image.channels == 3) &&
+                        image.pixels.size() >= std::size_t(image.width) * image.height * image.channels;
+    if (!usable) {
+        out.pixels.assign(std::size_t(width) * height, 0);
+        return out;
+    }
+    cv::Mat src(image.height, image.width, image.channels == 3 ? CV_8UC3 : CV_8UC1,
+                const_cast<std::uint8_t*>(image.pixels.data()));
+    cv::Mat grey;
+    if (image.channels == 3) cv::cvtColor(src, grey, cv::COLOR_RGB2GRAY);
+    else grey = src;
+    cv::Mat drawn = resampleTo(grey, {width, height});
+    cv::Mat packed = drawn.isContinuous() ? drawn : drawn.clone();
+    out.pixels.assign(packed.data, packed.data + packed.total());
     return out;
 }
 

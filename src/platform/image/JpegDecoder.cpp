@@ -1,0 +1,176 @@
+#include "platform/image/JpegDecoder.h"
+
+#include "platform/image/ImageLimits.h"
+#include "platform/image/Resample.h"
+#include "platform/image/TiffTags.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <csetjmp>
+#include <memory>
+#include <cstdio>  // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace kelvo::platform::image {
+
+namespace {
+
+// libjpeg's default error handler exits the process; this one jumps back to
+// the decode, and warnings (stray bytes before a marker) pass silently.
+struct ErrorJump {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOut(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1); }
+void stayQuiet(j_common_ptr) {}
+void noWarnings(j_common_ptr, int) {}
+
+// A progressive file may hold any number of scans; past this many it is
+// hostile rather than an image (each scan pass costs a full sweep).
+constexpr int kMaxScans = 500;
+
+void limitScans(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) ERREXIT(cinfo, JERR_NOT_COMPILED);
+}
+
+// Reads the file by offset in chunks. The end of the file before the end of
+// the image is an error: a truncated photo gives no thumbnail rather than a
+// grey-filled one.
+struct FdSource {
+    jpeg_source_mgr pub;
+    const ImageInput* input;
+    std::uint64_t offset;
+    std::uint8_t chunk[64 * 1024];
+};
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<FdSource*>(cinfo->src);
+    std::size_t n = src->input->readAt(src->offset, src->chunk, sizeof src->chunk);
+    if (n == 0) ERREXIT(cinfo, JERR_INPUT_EOF);
+    src->offset += n;
+    src->pub.next_input_byte = src->chunk;
+    src->pub.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr cinfo, long count) {
+    auto* src = reinterpret_cast<FdSource*>(cinfo->src);
+    if (count <= 0) return;
+    auto n = static_cast<std::size_t>(count);
+    if (n <= src->pub.bytes_in_buffer) {
+        src->pub.next_input_byte += n;
+        src->pub.bytes_in_buffer -= n;
+        return;
+    }
+    src->offset += n - src->pub.bytes_in_buffer;
+    src->pub.bytes_in_buffer = 0;
+}
+
+// The smallest numerator M of M/8 whose scaled longer side comes within a
+// tenth of `target`. Decoding at 1/8 skips most of the inverse transform, so a
+// 4000-pixel photo is better read at 500 pixels than at 1,000 and shrunk.
+int scaleNumerator(int longer, int target) {
+    const long long enough = static_cast<long long>(target) * 9 / 10;
+    for (int m = 1; m < 8; ++m)
+        if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
+    return 8;
+}
+
+int exifOrientation(j_decompress_ptr cinfo) {
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1) continue;
+        Bytes data(m->data, m->data_length);
+        if (!startsWith(data, 0, "Exif\0\0", 6)) continue;
+        auto tags = readExifBlock(data);
+        return tags ? tags->orientation : 1;
+    }
+    return 1;
+}
+
+// Adobe's CMYK JPEGs store the inks inverted; multiplying each by K gives RGB.
+void cmykToRgb(const cv::Mat& cmyk, cv::Mat& rgb) {
+    rgb.create(cmyk.rows, cmyk.cols, CV_8UC3);
+    for (int y = 0; y < cmyk.rows; ++y) {
+        const std::uint8_t* in = cmyk.ptr<std::uint8_t>(y);
+        std::uint8_t* out = rgb.ptr<std::uint8_t>(y);
+        for (int x = 0; x < cmyk.cols; ++x, in += 4, out += 3) {
+            out[0] = static_cast<std::uint8_t>(in[0] * in[3] / 255);
+            out[1] = static_cast<std::uint8_t>(in[1] * in[3] / 255);
+            out[2] = static_cast<std::uint8_t>(in[2] * in[3] / 255);
+        }
+    }
+}
+
+// The decode proper. Everything with a destructor lives in the caller, so
+// the jump out of libjpeg skips no destructor.
+bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpeg_progress_mgr& progress,
+            int maxPixelSize, cv::Mat& pixels, int& orientation) {
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = jumpOut;
+    err.pub.output_message = stayQuiet;
+    err.pub.emit_message = noWarnings;
+    if (setjmp(err.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxJpegWorkingBytes;
+    progress.progress_monitor = limitScans;
+    cinfo.progress = &progress;
+    source.pub.init_source = initSource;
+    source.pub.fill_input_buffer = fillInput;
+    source.pub.skip_input_data = skipInput;
+    source.pub.resync_to_restart = jpeg_resync_to_restart;
+    source.pub.term_source = termSource;
+    source.pub.bytes_in_buffer = 0;
+    source.pub.next_input_byte = nullptr;
+    cinfo.src = &source.pub;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+        std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxJpegPixels)
+        return false;
+    orientation = exifOrientation(&cinfo);
+    bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    int longer = static_cast<int>(std::max(cinfo.image_width, cinfo.image_height));
+    cinfo.scale_num = static_cast<unsigned>(scaleNumerator(longer, maxPixelSize));
+    cinfo.scale_denom = 8;
+    jpeg_start_decompress(&cinfo);
+    pixels.create(static_cast<int>(cinfo.output_height), static_cast<int>(cinfo.output_width),
+                  cmyk ? CV_8UC4 : CV_8UC3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.ptr<std::uint8_t>(static_cast<int>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    // The pixels are all here; the trailer after them is not needed.
+    return true;
+}
+
+} // namespace
+
+std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int maxPixelSize) {
+    jpeg_decompress_struct cinfo {};
+    ErrorJump err {};
+    jpeg_progress_mgr progress {};
+    auto source = std::make_unique<FdSource>();  // 64 KB: kept off the worker thread's stack
+    source->input = &input;
+    cv::Mat pixels;
+    int orientation = 1;
+    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, pixels, orientation);
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok || pixels.empty()) return std::nullopt;
+    if (pixels.channels() == 4) {
+        cv::Mat rgb;
+        cmykToRgb(pixels, rgb);
+        pixels = rgb;
+    }
+    return JpegThumbnail{resampleTo(pixels, fitWithin(pixels.size(), maxPixelSize)), orientation};
+}
+
+} // namespace kelvo::platform::image

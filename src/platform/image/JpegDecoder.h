@@ -1,0 +1,22 @@
+#pragma once
+// JPEG thumbnails through libjpeg's reduced-scale decoding: the file is read
+// straight from its descriptor and decoded at the smallest 1/8 to 8/8 scale
+// whose longer side still reaches the asked size, so that a camera photo
+// costs a fraction of a full decode in time and memory.
+#include "platform/image/ImageInput.h"
+
+#include <opencv2/core.hpp>
+
+#include <optional>
+
+namespace kelvo::platform::image {
+
+struct JpegThumbnail {
+    cv::Mat rgb;          // as stored (not yet turned upright), longer side at most the asked size
+    int orientation = 1;  // from the first EXIF segment
+};
+
+// Nothing for a corrupt or truncated file, or one larger than kMaxJpegPixels.
+std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int maxPixelSize);
+
+} // namespace kelvo::platform::image
