@@ -7,6 +7,7 @@
 #include "app/AppModel.h"
 #include "ui/AskChat.h"
 #include "ui/ModelTypes.h"
+#include "SupportSingleton.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -129,13 +130,7 @@ public:
 AskSupport* support = nullptr;  // main thread; lives as long as the process
 
 void registerAskSupport() {
-    support = new AskSupport;
-    qmlRegisterSingletonType<AskSupport>("KelvoAskTest", 1, 0, "AskSupport",
-                                         [](QQmlEngine* qml, QJSEngine* js) -> QObject* {
-                                             support->app = ui::AppModelForeign::create(qml, js);
-                                             js->setObjectOwnership(support, QJSEngine::CppOwnership);
-                                             return support;
-                                         });
+    support = testing::registerSupportSingleton<AskSupport>("KelvoAskTest", "AskSupport");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/AppModel.h"
 #include "platform/Home.h"
 #include "ui/ModelTypes.h"
+#include "SupportSingleton.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -50,13 +51,7 @@ public:
 PhotosSupport* support = nullptr;  // main thread; lives as long as the process
 
 void registerPhotosSupport() {
-    support = new PhotosSupport;
-    qmlRegisterSingletonType<PhotosSupport>("KelvoPhotosTest", 1, 0, "PhotosSupport",
-                                            [](QQmlEngine* qml, QJSEngine* js) -> QObject* {
-                                                support->app = ui::AppModelForeign::create(qml, js);
-                                                js->setObjectOwnership(support, QJSEngine::CppOwnership);
-                                                return support;
-                                            });
+    support = testing::registerSupportSingleton<PhotosSupport>("KelvoPhotosTest", "PhotosSupport");
 }
 
 } // namespace

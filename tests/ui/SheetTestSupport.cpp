@@ -13,6 +13,7 @@
 #include "support/FixtureHome.h"
 #include "ui/FileActions.h"
 #include "ui/ModelTypes.h"
+#include "SupportSingleton.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -190,14 +191,8 @@ private:
 SheetSupport* support = nullptr;  // main thread; lives as long as the process
 
 void registerSheetSupport() {
-    support = new SheetSupport;
+    support = testing::registerSupportSingleton<SheetSupport>("KelvoSheetTest", "SheetSupport");
     ui::FileActions::setInstance(new ui::FileActions(support->hooks(), support));
-    qmlRegisterSingletonType<SheetSupport>("KelvoSheetTest", 1, 0, "SheetSupport",
-                                           [](QQmlEngine* qml, QJSEngine* js) -> QObject* {
-                                               support->app = ui::AppModelForeign::create(qml, js);
-                                               js->setObjectOwnership(support, QJSEngine::CppOwnership);
-                                               return support;
-                                           });
 }
 
 } // namespace
