@@ -3,6 +3,7 @@
 #include "core/photos/PhotoFindings.h"
 #include "core/photos/Sharpness.h"
 #include "core/scanner/StepPool.h"
+#include "platform/text/Unicode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +20,6 @@ constexpr int kSharpnessSize = 256;
 constexpr int kSharpnessMin = 8;
 // Labels at or under this confidence are noise.
 constexpr float kLabelFloor = 0.15f;
-
-std::string asciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ std::optional<PhotoInfo> PhotoAnalyzer::analyze(const Cand& cand) const {
     info.cand = cand;
     info.print = std::move(seen.print);
     for (auto& c : seen.classifications)
-        if (c.confidence > kLabelFloor) info.labels.emplace_back(asciiLower(std::move(c.identifier)), c.confidence);
+        if (c.confidence > kLabelFloor) info.labels.emplace_back(platform::text::lowercased(c.identifier), c.confidence);
     info.sharpness = laplacianVariance(*thumb);
     info.width = std::max(props->width, 0);
     info.height = std::max(props->height, 0);

@@ -1,5 +1,7 @@
 #include "core/photos/PhotoFindings.h"
 
+#include "platform/text/Unicode.h"
+
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -41,14 +43,8 @@ std::string fileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string asciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool looksLikeScreenshot(const PhotoInfo& info) {
-    const std::string name = asciiLower(fileName(info.cand.path));
+    const std::string name = platform::text::lowercased(fileName(info.cand.path));
     return name.starts_with("screenshot") || name.starts_with("screen shot") || ids(info, {"screenshot"}, 0.3f);
 }
 
