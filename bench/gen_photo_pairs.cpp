@@ -12,6 +12,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -54,11 +55,13 @@ std::uint64_t seedOf(const std::string& name) {
 // One source: a stem for the file names and the picture(s). Several pictures
 // share a group when they are real shots a moment apart. A wallpaper gives
 // two sources, its left and its right half: two views of one kind of scene.
+// A video gives the frames listed, shots a moment apart.
 enum class Part { Whole, LeftHalf, RightHalf };
 struct Source {
     std::string stem;
     std::vector<fs::path> files;
     Part part = Part::Whole;
+    std::vector<int> frames;
 };
 
 std::string root;
@@ -170,7 +173,18 @@ cv::Mat variant(const cv::Mat& img, int kind, Rng& rng) {
 // the kinds taken in turn so that each kind occurs as often as the others.
 void emit(const Source& src, int index, int& nextKind) {
     std::vector<cv::Mat> shots;
-    for (const auto& f : src.files) {
+    if (!src.frames.empty()) {
+        cv::VideoCapture video(src.files.front().string());
+        cv::Mat frame;
+        for (int n = 0; video.read(frame) && shots.size() < src.frames.size(); ++n)
+            if (n == src.frames[shots.size()])
+                shots.push_back(frame.clone());
+        if (shots.size() < src.frames.size()) {
+            std::fprintf(stderr, "gen_photo_pairs: skipping %s\n", src.files.front().c_str());
+            return;
+        }
+    }
+    for (const auto& f : src.frames.empty() ? src.files : std::vector<fs::path>{}) {
         cv::Mat img = load(f, src.part);
         if (img.empty() || std::max(img.cols, img.rows) < 200) {
             std::fprintf(stderr, "gen_photo_pairs: skipping %s\n", f.c_str());
@@ -221,6 +235,15 @@ std::vector<Source> sources() {
             s.files.push_back(fs::path(OpenCvData) / n);
         if (std::all_of(s.files.begin(), s.files.end(), [](const fs::path& p) { return fs::exists(p); }))
             out.push_back(s);
+    }
+    // Video frames a third of a second apart: walkers before a still camera,
+    // an animated film's moving camera, a tree in the wind.
+    const std::pair<const char*, std::vector<int>> videos[] = {
+        {"vtest.avi", {300, 303, 306}}, {"Megamind.avi", {100, 108, 116}}, {"tree.avi", {20, 25, 30}}};
+    for (const auto& [name, frames] : videos) {
+        fs::path p = fs::path(OpenCvData) / name;
+        if (fs::exists(p))
+            out.push_back({"ocv-" + p.stem().string(), {p}, Part::Whole, frames});
     }
     // Wallpapers: the halves of the largest landscape picture of each, and of
     // the dark companions some have (the same design in other colours).

@@ -18,26 +18,33 @@ namespace {
 // Low-frequency DCT coefficients of the lightness grid: u, v < Band, no DC.
 constexpr int Band = 8;
 constexpr int ShapeSize = Band * Band - 1;
-// Colour layout: mean CIELAB colour on a Cells x Cells grid.
+// Colour layout: mean CIELAB colour on a Cells x Cells grid; texture: how
+// much detail each of those cells holds.
 constexpr int Cells = 4;
 constexpr int LayoutSize = Cells * Cells * 3;
-constexpr int PrintSize = ShapeSize + LayoutSize;
+constexpr int TextureSize = Cells * Cells;
+constexpr int PrintSize = ShapeSize + LayoutSize + TextureSize;
 // Padded with zeros to whole SIMD vectors.
 constexpr int StoredSize = (PrintSize + 3) / 4 * 4;
 
 // Calibrated on near-identical groups against other photos (bench/photo_prints):
-// a layout difference of LayoutScale Lab units (RMS over the cells) weighs as
-// much as a unit of shape distance, and near-identical shots end at a joint
-// distance of about RawEdge, which the grouping edge 0.32 is mapped onto.
+// a layout difference of LayoutScale Lab units and a texture difference of
+// TextureScale (both RMS over the cells) weigh as much as a unit of shape
+// distance. Near-identical shots end near 0.66 of joint distance and other
+// photos begin near 0.85; RawEdge, between the two, becomes the grouping
+// edge 0.32.
 constexpr double LayoutScale = 12.0;
-constexpr double RawEdge = 0.60;
+constexpr double TextureScale = 0.85;
+constexpr double RawEdge = 0.75;
 constexpr double Edge = 0.32;
 
-// Two cues, each blind where the other sees. The shape (where light and dark
+// Three cues, each blind where another sees. The shape (where light and dark
 // lie, normalised so that exposure does not move it) tells apart scenes of one
 // palette; the colour layout (lightness relative to the image's mean, and hue)
-// tells apart scenes of one composition. Both are stored in one scaled vector,
-// so a distance is a single Euclidean norm.
+// scenes of one composition; the texture (where the detail is, on a log scale
+// and relative to the image's own) a patterned object moved in front of a
+// plain one of the same brightness. All are stored in one scaled vector, so a
+// distance is a single Euclidean norm.
 class PhotoPrint final : public FeaturePrint {
 public:
     alignas(16) std::array<float, StoredSize> features{};
@@ -118,6 +125,23 @@ std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail) {
             f[k++] = float(m[1]) * scale;
             f[k++] = float(m[2]) * scale;
         }
+
+    // Texture: mean central-difference gradient of the lightness per cell.
+    std::array<float, TextureSize> texture{};
+    for (int y = 1; y < GridSize - 1; ++y)
+        for (int x = 1; x < GridSize - 1; ++x) {
+            float g = std::abs(lightness.at<float>(y, x + 1) - lightness.at<float>(y, x - 1)) +
+                      std::abs(lightness.at<float>(y + 1, x) - lightness.at<float>(y - 1, x));
+            texture[(y / Span) * Cells + x / Span] += g;
+        }
+    float meanLog = 0;
+    for (float& t : texture) {
+        t = std::log1p(t / (Span * Span));
+        meanLog += t / TextureSize;
+    }
+    const float textureScale = float(1.0 / (TextureScale * std::sqrt(double(TextureSize))));
+    for (float t : texture)
+        f[k++] = (t - meanLog) * textureScale;
     return print;
 }
 

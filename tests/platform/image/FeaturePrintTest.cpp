@@ -17,14 +17,15 @@ namespace {
 
 constexpr double Edge = 0.32;
 
-// A photo-like scene: a sky-to-ground gradient, blobs and boxes of random
-// colours, a fine texture and sensor noise. Scenes of different seeds share
-// the composition and differ in what lies where.
-cv::Mat scene(unsigned seed, int width = 480, int height = 360) {
-    cv::RNG rng(seed);
+// A photo-like scene: a sky-to-ground gradient, blobs and boxes, and grain.
+// The palette (gradient and blob colours) and the layout (where the blobs lie
+// and how large they are) have seeds of their own, so two scenes can be of one
+// kind: the same colours, put elsewhere.
+cv::Mat scene(unsigned palette, unsigned layout, int width = 480, int height = 360) {
+    cv::RNG colours(palette), places(layout + 1000);
     cv::Mat img(height, width, CV_8UC3);
-    cv::Vec3b top(rng.uniform(60, 200), rng.uniform(60, 200), rng.uniform(60, 200));
-    cv::Vec3b bottom(rng.uniform(20, 160), rng.uniform(20, 160), rng.uniform(20, 160));
+    cv::Vec3b top(colours.uniform(60, 200), colours.uniform(60, 200), colours.uniform(60, 200));
+    cv::Vec3b bottom(colours.uniform(20, 160), colours.uniform(20, 160), colours.uniform(20, 160));
     for (int y = 0; y < height; ++y) {
         double t = double(y) / (height - 1);
         for (int x = 0; x < width; ++x)
@@ -32,20 +33,22 @@ cv::Mat scene(unsigned seed, int width = 480, int height = 360) {
                 img.at<cv::Vec3b>(y, x)[c] = cv::saturate_cast<uchar>(top[c] * (1 - t) + bottom[c] * t);
     }
     for (int i = 0; i < 14; ++i) {
-        cv::Scalar colour(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
-        cv::Point centre(rng.uniform(0, width), rng.uniform(0, height));
+        cv::Scalar colour(colours.uniform(0, 256), colours.uniform(0, 256), colours.uniform(0, 256));
+        cv::Point centre(places.uniform(0, width), places.uniform(0, height));
         if (i % 2)
-            cv::ellipse(img, centre, cv::Size(rng.uniform(15, width / 4), rng.uniform(15, height / 4)),
-                        rng.uniform(0, 180), 0, 360, colour, cv::FILLED, cv::LINE_AA);
+            cv::ellipse(img, centre, cv::Size(places.uniform(8, width / 4), places.uniform(8, height / 4)),
+                        places.uniform(0, 180), 0, 360, colour, cv::FILLED, cv::LINE_AA);
         else
-            cv::rectangle(img, cv::Rect(centre, cv::Size(rng.uniform(20, width / 3), rng.uniform(20, height / 3))),
+            cv::rectangle(img, cv::Rect(centre, cv::Size(places.uniform(8, width / 3), places.uniform(8, height / 3))),
                           colour, cv::FILLED);
     }
-    cv::Mat texture(height, width, CV_8UC3);
-    rng.fill(texture, cv::RNG::NORMAL, 0, 6);
-    img += texture;  // saturating: the texture only brightens, like grain on film
+    cv::Mat grain(height, width, CV_8UC3);
+    places.fill(grain, cv::RNG::NORMAL, 0, 6);
+    img += grain;  // saturating: the grain only brightens
     return img;
 }
+
+cv::Mat scene(unsigned seed) { return scene(seed, seed); }
 
 Bitmap bitmap(const cv::Mat& bgr) {
     cv::Mat rgb;
@@ -121,6 +124,12 @@ TEST(FeaturePrint, NearIdenticalCopiesLieUnderTheEdge) {
              cv::warpAffine(m, out, t, m.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT);
              return out;
          }},
+        {"a subject moved", [](const cv::Mat& m) {
+             cv::Mat out = m.clone();
+             cv::Rect from(m.cols * 2 / 5, m.rows * 2 / 5, m.cols / 6, m.rows / 6);
+             m(from).copyTo(out(from + cv::Point(m.cols / 16, 0)));
+             return out;
+         }},
     };
     for (unsigned seed : {1u, 2u, 3u}) {
         cv::Mat original = scene(seed);
@@ -129,10 +138,18 @@ TEST(FeaturePrint, NearIdenticalCopiesLieUnderTheEdge) {
     }
 }
 
-TEST(FeaturePrint, OtherScenesOfTheSameKindLieAtOrAboveTheEdge) {
+TEST(FeaturePrint, OtherScenesLieAtOrAboveTheEdge) {
     for (unsigned a = 1; a <= 5; ++a)
         for (unsigned b = a + 1; b <= 5; ++b)
             EXPECT_GE(distance(scene(a), scene(b)), Edge) << "scenes " << a << " and " << b;
+}
+
+TEST(FeaturePrint, SceneOfTheSameColoursElsewhereIsAnotherScene) {
+    for (unsigned palette : {1u, 2u})
+        for (unsigned a = 1; a <= 4; ++a)
+            for (unsigned b = a + 1; b <= 4; ++b)
+                EXPECT_GE(distance(scene(palette, a), scene(palette, b)), Edge)
+                    << "palette " << palette << ", layouts " << a << " and " << b;
 }
 
 TEST(FeaturePrint, DistanceIsZeroToItselfAndSymmetric) {
@@ -161,9 +178,9 @@ TEST(FeaturePrint, GreyBitmapMatchesItsColourCopy) {
 }
 
 TEST(FeaturePrint, UnusableBitmapsGiveNoPrint) {
-    Bitmap short_ = bitmap(scene(1, 160, 120));
+    Bitmap short_ = bitmap(scene(1, 1, 160, 120));
     short_.pixels.resize(short_.pixels.size() - 1);
-    Bitmap fourChannels = bitmap(scene(1, 160, 120));
+    Bitmap fourChannels = bitmap(scene(1, 1, 160, 120));
     fourChannels.channels = 4;
     fourChannels.width = 120;
     EXPECT_EQ(makeFeaturePrint(Bitmap{}), nullptr);
