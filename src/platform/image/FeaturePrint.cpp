@@ -19,32 +19,35 @@ namespace {
 constexpr int Band = 8;
 constexpr int ShapeSize = Band * Band - 1;
 // Colour layout: mean CIELAB colour on a Cells x Cells grid; texture: how
-// much detail each of those cells holds.
+// much detail each of those cells holds, and the whole image's level of it.
 constexpr int Cells = 4;
 constexpr int LayoutSize = Cells * Cells * 3;
 constexpr int TextureSize = Cells * Cells;
-constexpr int PrintSize = ShapeSize + LayoutSize + TextureSize;
+constexpr int PrintSize = ShapeSize + LayoutSize + TextureSize + 1;
 // Padded with zeros to whole SIMD vectors.
 constexpr int StoredSize = (PrintSize + 3) / 4 * 4;
 
 // Calibrated on near-identical groups against other photos (bench/photo_prints):
-// a layout difference of LayoutScale Lab units and a texture difference of
-// TextureScale (both RMS over the cells) weigh as much as a unit of shape
-// distance. Near-identical shots end near 0.66 of joint distance and other
-// photos begin near 0.85; RawEdge, between the two, becomes the grouping
-// edge 0.32.
+// a layout difference of LayoutScale Lab units, a texture difference of
+// TextureScale (both RMS over the cells) and a difference of TextureLevelScale
+// in the level of detail weigh as much as a unit of shape distance.
+// Near-identical shots end near 0.67 of joint distance (0.75 for two burst
+// copies compared with each other) and other photos begin near 0.92; RawEdge,
+// between the two, becomes the grouping edge 0.32.
 constexpr double LayoutScale = 12.0;
 constexpr double TextureScale = 0.85;
-constexpr double RawEdge = 0.75;
+constexpr double TextureLevelScale = 0.5;
+constexpr double RawEdge = 0.82;
 constexpr double Edge = 0.32;
 
 // Three cues, each blind where another sees. The shape (where light and dark
 // lie, normalised so that exposure does not move it) tells apart scenes of one
 // palette; the colour layout (lightness relative to the image's mean, and hue)
-// scenes of one composition; the texture (where the detail is, on a log scale
-// and relative to the image's own) a patterned object moved in front of a
-// plain one of the same brightness. All are stored in one scaled vector, so a
-// distance is a single Euclidean norm.
+// scenes of one composition; the texture (where the detail is, on a log scale,
+// and how much there is) a patterned object moved in front of a plain one of
+// the same brightness, and a page of print from a dark, nearly plain picture.
+// All are stored in one scaled vector, so a distance is a single Euclidean
+// norm.
 class PhotoPrint final : public FeaturePrint {
 public:
     alignas(16) std::array<float, StoredSize> features{};
@@ -142,6 +145,7 @@ std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail) {
     const float textureScale = float(1.0 / (TextureScale * std::sqrt(double(TextureSize))));
     for (float t : texture)
         f[k++] = (t - meanLog) * textureScale;
+    f[k++] = float(meanLog / TextureLevelScale);
     return print;
 }
 
