@@ -223,14 +223,14 @@ std::vector<Source> sources() {
     for (const char* name : singles) {
         fs::path p = fs::path(OpenCvData) / name;
         if (fs::exists(p))
-            out.push_back({"ocv-" + p.stem().string(), {p}});
+            out.push_back({"ocv-" + p.stem().string(), {p}, Part::Whole, {}});
     }
     // Frames a moment apart.
     const std::pair<const char*, std::vector<const char*>> bursts[] = {
         {"basketball", {"basketball1.png", "basketball2.png"}},
         {"rubberwhale", {"rubberwhale1.png", "rubberwhale2.png"}}};
     for (const auto& [stem, names] : bursts) {
-        Source s{std::string("ocv-") + stem, {}};
+        Source s{std::string("ocv-") + stem, {}, Part::Whole, {}};
         for (const char* n : names)
             s.files.push_back(fs::path(OpenCvData) / n);
         if (std::all_of(s.files.begin(), s.files.end(), [](const fs::path& p) { return fs::exists(p); }))
@@ -269,8 +269,8 @@ std::vector<Source> sources() {
             if (best.empty())
                 continue;
             std::string stem = "wp-" + dir.filename().string() + (std::string(sub) == "images" ? "" : "-dark");
-            out.push_back({stem + "-left", {best}, Part::LeftHalf});
-            out.push_back({stem + "-right", {best}, Part::RightHalf});
+            out.push_back({stem + "-left", {best}, Part::LeftHalf, {}});
+            out.push_back({stem + "-right", {best}, Part::RightHalf, {}});
         }
     }
     return out;

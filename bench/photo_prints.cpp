@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: photo_prints <folder> [worst]\n");
         return 2;
     }
+    // The analyser works on one image per core; OpenCV's own pool would only
+    // spin between the thumbnail's calls and blur the time of a print.
+    cv::setNumThreads(1);
     const std::string root = argv[1];
     const int worst = argc == 3 ? std::atoi(argv[2]) : 10;
     std::ifstream manifest(root + "/manifest.tsv");

@@ -76,6 +76,18 @@ public:
     }
 };
 
+// OpenCV fills its CIELAB tables on first use without a lock, so threads that
+// convert at the same moment could read them half made: fill them once here,
+// guarded by a function-local static.
+void prepareLab() {
+    static const bool ready = [] {
+        cv::Mat pixel(1, 1, CV_32FC3, cv::Scalar(0.5, 0.5, 0.5)), lab;
+        cv::cvtColor(pixel, lab, cv::COLOR_RGB2Lab);
+        return true;
+    }();
+    (void)ready;
+}
+
 bool wellFormed(const Bitmap& b) {
     if (b.empty() || (b.channels != 1 && b.channels != 3))
         return false;
@@ -87,6 +99,7 @@ bool wellFormed(const Bitmap& b) {
 std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail) {
     if (!wellFormed(thumbnail))
         return nullptr;
+    prepareLab();
     std::vector<float> cells = cellMeans(thumbnail);
     cv::Mat rgb(GridSize, GridSize, CV_32FC3, cells.data());
     cv::Mat lab;
