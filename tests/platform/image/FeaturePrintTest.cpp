@@ -152,6 +152,21 @@ TEST(FeaturePrint, SceneOfTheSameColoursElsewhereIsAnotherScene) {
                     << "palette " << palette << ", layouts " << a << " and " << b;
 }
 
+TEST(FeaturePrint, PageOfPrintIsNotADarkPlainPicture) {
+    // Both darken to the right alike, and hold the same little colour: only
+    // how much detail each holds tells them apart.
+    cv::Mat page(360, 480, CV_8UC3), dark(360, 480, CV_8UC3);
+    for (int x = 0; x < 480; ++x) {
+        page.col(x).setTo(cv::Scalar::all(230 - x / 8));
+        dark.col(x).setTo(cv::Scalar::all(70 - x / 12));
+    }
+    cv::RNG rng(4);
+    for (int y = 0; y < 360; y += 12)
+        for (int x = 0; x < 480; x += rng.uniform(8, 16))
+            page(cv::Rect(x, y, rng.uniform(3, 7), 8) & cv::Rect(0, 0, 480, 360)) *= 0.3;
+    EXPECT_GE(distance(page, dark), Edge);
+}
+
 TEST(FeaturePrint, DistanceIsZeroToItselfAndSymmetric) {
     auto a = printOf(scene(11)), b = printOf(scene(12));
     ASSERT_TRUE(a && b);
