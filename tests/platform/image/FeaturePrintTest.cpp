@@ -167,6 +167,25 @@ TEST(FeaturePrint, PageOfPrintIsNotADarkPlainPicture) {
     EXPECT_GE(distance(page, dark), Edge);
 }
 
+TEST(FeaturePrint, PatternHeldElsewhereIsAnotherShot) {
+    // A chequerboard as bright on average as the shaded wall behind it, held
+    // on the left and then on the right: only where the detail lies differs.
+    // (Its squares are as large as the print's finest cells; finer detail than
+    // that is below what a print sees.)
+    auto shot = [](int left) {
+        cv::Mat img(384, 512, CV_8UC3);
+        for (int y = 0; y < 384; ++y)
+            img.row(y).setTo(cv::Scalar::all(80 + y * 100 / 384));
+        for (int y = 96; y < 288; ++y)
+            for (int x = 0; x < 192; ++x) {
+                cv::Vec3b& p = img.at<cv::Vec3b>(y, left + x);
+                p = cv::Vec3b::all(cv::saturate_cast<uchar>(p[0] + (((x / 16 + y / 12) % 2) ? 60 : -60)));
+            }
+        return img;
+    };
+    EXPECT_GE(distance(shot(32), shot(288)), Edge);
+}
+
 TEST(FeaturePrint, DistanceIsZeroToItselfAndSymmetric) {
     auto a = printOf(scene(11)), b = printOf(scene(12));
     ASSERT_TRUE(a && b);
