@@ -1,9 +1,11 @@
 // Generates the calibration set of the photo feature print: groups of
 // near-identical shots (one source photo re-encoded, resized, cropped, exposed
-// differently, and burst-like copies with a small camera move and a moving
-// subject) and single photos of other scenes, many of them of the same kind
-// (chessboard poses, wallpapers of one style). Sources are Debian's opencv-doc
-// sample pictures and plasma-workspace-wallpapers. Deterministic.
+// differently, burst-like copies with a small camera move and a moving
+// subject, and real frames a moment apart) and single photos of other scenes,
+// many of them of the same kind (one chessboard in other poses, the two halves
+// of a wallpaper, wallpapers of one design in other colours). Sources are
+// Debian's opencv-doc sample pictures and videos and
+// plasma-workspace-wallpapers. Deterministic.
 //
 // Usage: gen_photo_pairs <new or empty folder>
 // Writes JPEG files and <folder>/manifest.tsv with one line per image:
@@ -169,8 +171,9 @@ cv::Mat variant(const cv::Mat& img, int kind, Rng& rng) {
     }
 }
 
-// Every third source stays a single photo; the others get three variants,
-// the kinds taken in turn so that each kind occurs as often as the others.
+// Every third source of one picture stays a single photo; the others, and
+// every source of several shots, get three variants of their first shot, the
+// kinds taken in turn so that each kind occurs as often as the others.
 void emit(const Source& src, int index, int& nextKind) {
     std::vector<cv::Mat> shots;
     if (!src.frames.empty()) {
