@@ -25,7 +25,7 @@ std::vector<float> cellMeans(const Bitmap& image) {
     std::vector<float> cells(GridSize * GridSize * 3);
     // The rows of a band are summed first into one row of 16-bit column sums,
     // sixteen bytes at a time; the band's cells are then summed from it.
-    // A band of more than MaxRows rows (a picture over 8,000 pixels tall) is
+    // A band of more than MaxRows rows (a picture over 8,224 pixels tall) is
     // sampled so that the sums cannot overflow.
     constexpr int MaxRows = 65535 / 255;
     std::vector<std::uint16_t> columns(rowBytes);
