@@ -8,6 +8,7 @@
 //
 // Usage: photo_prints <folder> [worst]   (worst: offenders listed, default 10)
 #include "platform/image/FeaturePrint.h"
+#include "platform/image/ImageFile.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -43,25 +44,8 @@ struct Pair {
     int a, b;
 };
 
-// The analyser's thumbnail: area-averaged to a longer side of at most 512, RGB.
-Bitmap thumbnail(const std::string& path) {
-    cv::Mat img = cv::imread(path, cv::IMREAD_COLOR);
-    if (img.empty())
-        return {};
-    int side = std::max(img.cols, img.rows);
-    if (side > ThumbSide) {
-        double s = double(ThumbSide) / side;
-        cv::resize(img, img, cv::Size(std::max(1, int(img.cols * s + 0.5)), std::max(1, int(img.rows * s + 0.5))), 0, 0,
-                   cv::INTER_AREA);
-    }
-    cv::cvtColor(img, img, cv::COLOR_BGR2RGB);
-    Bitmap b;
-    b.width = img.cols;
-    b.height = img.rows;
-    b.channels = 3;
-    b.pixels.assign(img.data, img.data + img.total() * 3);
-    return b;
-}
+// The analyser's own thumbnail.
+Bitmap thumbnail(const std::string& path) { return readThumbnail(path, ThumbSide).value_or(Bitmap{}); }
 
 double median(std::vector<double> v) {
     if (v.empty())
