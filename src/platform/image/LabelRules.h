@@ -1,0 +1,30 @@
+#pragma once
+// The rules that turn a picture's evidence into classification labels.
+// Each label's confidence grows with evidence a reader can check: words read
+// by OCR (receipt words, prices at line ends, captions), page layout, faces,
+// flat colours and straight edges, a screen's pixel size without a camera's
+// metadata.
+#include "platform/image/ImageLabels.h"
+#include "platform/image/PictureEvidence.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvo::platform::labels {
+
+// True for the pixel size of a common monitor or phone screen (either way up).
+bool isScreenSize(int width, int height);
+
+// How much the picture looks like a captured screen, 0 to 1; known before OCR.
+float screenshotConfidence(const PictureEvidence& evidence);
+
+// The cheap tests that decide where OCR runs: a sheet of paper with ink on
+// it (read a sample of its lines), or outlined white letters in the top or
+// bottom band (read the bands).
+bool mayBePage(const PictureEvidence& evidence);
+bool mayBeCaptioned(const PictureEvidence& evidence);
+
+// The labels, strongest first; none below 0.05.
+std::vector<Classification> labelsFor(const PictureEvidence& evidence);
+
+} // namespace kelvo::platform::labels
