@@ -43,6 +43,7 @@ struct Source {
     std::string path;
     bool wallpaper = false;
     cv::Mat image;  // BGR, longer side at most 2000, loaded on first use
+    double sharpness = -1;
 };
 std::vector<Source> sources;
 
@@ -83,6 +84,29 @@ cv::Mat sourceImage(Source& source) {
         source.image = image;
     }
     return source.image;
+}
+
+// The variance of the Laplacian at 256 pixels, as the analyser scores it:
+// a source soft by itself would make a "photo" that is sorted as blurry.
+double sharpness(Source& source) {
+    if (source.sharpness < 0) {
+        cv::Mat grey, small, laplacian;
+        cv::cvtColor(sourceImage(source), grey, cv::COLOR_BGR2GRAY);
+        const double scale = 256.0 / std::max(grey.cols, grey.rows);
+        cv::resize(grey, small, {}, scale, scale, cv::INTER_AREA);
+        cv::Laplacian(small, laplacian, CV_64F);
+        cv::Scalar mean, sd;
+        cv::meanStdDev(laplacian, mean, sd);
+        source.sharpness = sd[0] * sd[0];
+    }
+    return source.sharpness;
+}
+
+Source& sharpSource() {
+    for (int tries = 0;; ++tries) {
+        Source& source = pick(sources);
+        if (sharpness(source) >= 80 || tries > 20) return source;
+    }
 }
 
 // A random crop of at least `minShare` of each side, stretched to `size`.
@@ -404,7 +428,7 @@ cv::Mat photographed(const cv::Mat& paper) {
     const double scale = std::min(size.width * fill / paper.cols, size.height * fill / paper.rows);
     const double pw = paper.cols * scale, ph = paper.rows * scale;
     const cv::Point2f c(size.width / 2.0f, size.height / 2.0f);
-    auto jitter = [&] { return float(uniformReal(-0.06, 0.06) * std::min(pw, ph)); };
+    auto jitter = [&] { return float(uniformReal(-0.03, 0.03) * std::min(pw, ph)); };
     const cv::Point2f from[4] = {{0, 0}, {float(paper.cols), 0}, {float(paper.cols), float(paper.rows)}, {0, float(paper.rows)}};
     const cv::Point2f to[4] = {{float(c.x - pw / 2 + jitter()), float(c.y - ph / 2 + jitter())},
                                {float(c.x + pw / 2 + jitter()), float(c.y - ph / 2 + jitter())},
@@ -460,9 +484,9 @@ cv::Mat blurred(Source& source) {
     // Blur sized against the picture, as an out-of-focus or shaken shot is.
     const double thumbPixel = std::max(image.cols, image.rows) / 256.0;
     if (chance(0.5)) {
-        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * uniformReal(1.8, 3.5));
+        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * uniformReal(2.5, 4.5));
     } else {
-        const int length = std::max(3, int(thumbPixel * uniformReal(5, 10))) | 1;
+        const int length = std::max(3, int(thumbPixel * uniformReal(9, 16))) | 1;
         cv::Mat kernel = cv::Mat::zeros(length, length, CV_32F);
         const double angle = uniformReal(0, CV_PI);
         const cv::Point mid(length / 2, length / 2);
@@ -543,7 +567,7 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "img_%05d", i);
         std::string file = name;
         if (kind == "photo") {
-            Source& source = pick(sources);
+            Source& source = sharpSource();
             cv::Mat image;
             bool camera = true;
             if (source.wallpaper && chance(0.5)) {  // saved at a screen size, no camera

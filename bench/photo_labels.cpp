@@ -45,6 +45,7 @@ struct Item {
     labels::PaperRegion paper;
     labels::CaptionBands captions;
     int pageLines = 0;
+    std::vector<labels::RecognizedLine> text;
     std::size_t lines = 0;
 };
 
@@ -140,6 +141,7 @@ void analyse(Item& item) {
     item.paper = evidence.paper;
     item.captions = evidence.captions;
     item.pageLines = evidence.pageLines;
+    item.text = evidence.text;
     item.sharpness = laplacianVariance(*thumbnail);
     item.predicted = sortedAs(item.labels, item.sharpness, properties->width);
 }
@@ -223,9 +225,9 @@ int main(int argc, char** argv) {
     std::printf("wall %.2f s on %d threads (decoding included), peak memory %ld MB\n", wall, threads,
                 usage.ru_maxrss / 1024);
 
-    if (const char* debug = std::getenv("KELVO_LABELS_DEBUG"); debug && *debug == '1') {
+    if (const char* debug = std::getenv("KELVO_LABELS_DEBUG"); debug && (*debug == '1' || *debug == '2')) {
         for (const auto& item : items) {
-            if (item.kind == item.predicted) continue;
+            if (item.kind == item.predicted && *debug == '1') continue;
             std::printf("%s %s -> %s  flat %.2f top %.2f edges %.1f lines %zu sheet %.2f ink %.3f page %d "
                         "caption %.3f/%.3f sharp %.0f ocr %d %.0fms |",
                         item.path.c_str(), item.kind.c_str(), item.predicted.c_str(), item.stats.flatShare,
@@ -233,6 +235,9 @@ int main(int argc, char** argv) {
                         item.paper.inkShare, item.pageLines, item.captions.top, item.captions.bottom,
                         item.sharpness, item.ocr, item.ms);
             for (const auto& l : item.labels) std::printf(" %s %.2f", l.identifier.c_str(), l.confidence);
+            std::printf(" |");
+            for (const auto& line : item.text)
+                for (const auto& w : line.words) std::printf(" %s:%.0f", w.text.c_str(), 100 * w.confidence);
             std::printf("\n");
         }
     }

@@ -40,8 +40,29 @@ struct TextFacts {
     int receiptWords = 0;       // distinct words of a till receipt or bill
     int prices = 0;             // lines ending in a price
     bool invoice = false;
-    int topWords = 0, bottomWords = 0;  // good words in the caption bands
 };
+
+// Words of a caption, read with confidence in the top and bottom bands. Bold
+// capitals on a photo come apart into pieces of words, so two letters count.
+struct CaptionFacts {
+    int topWords = 0, bottomWords = 0;
+    int letters = 0;
+};
+
+CaptionFacts readCaptionFacts(const PictureEvidence& evidence) {
+    CaptionFacts facts;
+    const double h = std::max(1, evidence.thumbnail.height);
+    for (const auto& line : evidence.captionText)
+        for (const auto& word : line.words) {
+            const std::string letters = lowerLetters(word.text);
+            if (letters.size() < 2 || letters.size() * 3 < word.text.size() * 2 || word.confidence < 0.8f) continue;
+            facts.letters += int(letters.size());
+            const double centre = (word.box.y + word.box.height / 2.0) / h;
+            if (centre < 0.3) ++facts.topWords;
+            else if (centre > 0.7) ++facts.bottomWords;
+        }
+    return facts;
+}
 
 TextFacts readFacts(const PictureEvidence& evidence) {
     static const std::set<std::string> receiptVocabulary = {
@@ -51,7 +72,6 @@ TextFacts readFacts(const PictureEvidence& evidence) {
     TextFacts facts;
     std::set<std::string> seen;
     double confidenceSum = 0;
-    const double h = std::max(1, evidence.thumbnail.height);
     for (const auto& line : evidence.text) {
         if (line.words.empty()) continue;
         if (isPrice(line.words.back().text) && line.words.back().confidence >= 0.5f) ++facts.prices;
@@ -63,9 +83,6 @@ TextFacts readFacts(const PictureEvidence& evidence) {
             if (letters.size() >= 3 && letters.size() * 2 >= word.text.size() && word.confidence >= 0.7f) {
                 ++facts.goodWords;
                 confidenceSum += word.confidence;
-                const double centre = (word.box.y + word.box.height / 2.0) / h;
-                if (centre < 0.3) ++facts.topWords;
-                if (centre > 0.7) ++facts.bottomWords;
             }
         }
     }
@@ -97,21 +114,31 @@ float screenshotConfidence(const PictureEvidence& evidence) {
     const double flat = ramp(s.flatShare, 0.1, 0.5);
     const double ui = 0.3 * flat + 0.25 * ramp(s.straightEdges, 1.0, 5.0) + 0.15 * ramp(s.topColourShare, 0.35, 0.8) +
                       0.3 * ramp(double(evidence.lines.size()), 3, 15);
-    // Flat fills are what tell a render from a photo: wallpapers and photos
-    // saved without metadata come at screen sizes too, and noisy textures
-    // pass for print and edges.
-    if (s.flatShare < 0.1) return clamp01(ui * 0.3);
-    if (isScreenSize(evidence.properties.width, evidence.properties.height)) return clamp01(ui + 0.3 * flat);
-    // Any other size: a capture of one window, or a drawing or scan. Only
-    // the frame and print of an interface together make it a screen.
-    const bool framed = s.straightEdges >= 2 && evidence.lines.size() >= 4 && evidence.paper.share < 0.6;
-    return clamp01(framed ? ui * 0.7 : ui * 0.3);
+    // Flat fills are what tell an interface from a photo or a drawing:
+    // wallpapers and photos saved without metadata come at screen sizes too,
+    // and noisy textures pass for print and edges.
+    if (s.flatShare < 0.1) return clamp01(ui * 0.25);
+    const bool framed = s.straightEdges >= 2.0;
+    if (isScreenSize(evidence.properties.width, evidence.properties.height)) {
+        // A phone's screen: rows of print on flat fills; its hairline rules
+        // vanish at thumbnail size.
+        const bool rows = evidence.lines.size() >= 8 && s.flatShare >= 0.3;
+        return clamp01(framed || rows ? ui + 0.3 * flat : ui * 0.25);
+    }
+    // Any other size: a capture of one window, or a drawing or scan. Only a
+    // frame with rows of print, not on one white sheet, makes it a screen.
+    const bool window = framed && evidence.lines.size() >= 8 && evidence.paper.share < 0.6;
+    return clamp01(window ? ui * 0.7 : ui * 0.25);
 }
 
 bool mayBePage(const PictureEvidence& evidence) {
     const auto& paper = evidence.paper;
     return paper.share >= 0.1 && paper.inkShare >= 0.01 && paper.inkShare <= 0.4;
 }
+
+bool isPage(const PictureEvidence& evidence) { return evidence.pageLines >= 6; }
+
+bool isReadPage(const PictureEvidence& evidence) { return isPage(evidence) && readFacts(evidence).goodWords >= 3; }
 
 bool mayBeCaptioned(const PictureEvidence& evidence) {
     return std::max(evidence.captions.top, evidence.captions.bottom) >= 0.004;
@@ -131,19 +158,20 @@ std::vector<Classification> labelsFor(const PictureEvidence& evidence) {
     add(facts.invoice ? "invoice" : "receipt", facts.invoice ? std::max(receipt, 0.5) : receipt);
 
     // Lines of print on a sheet, a sample of them read with confidence.
-    if (evidence.pageLines >= 4) {
-        const double page = 0.25 * ramp(evidence.paper.share, 0.1, 0.4) + 0.45 * ramp(facts.goodWords, 2, 12) +
-                            0.3 * ramp(evidence.pageLines, 6, 20);
+    if (isPage(evidence)) {
+        const double page = 0.2 * ramp(evidence.paper.share, 0.05, 0.3) + 0.5 * ramp(facts.goodWords, 2, 8) +
+                            0.3 * ramp(evidence.pageLines, 6, 30);
         add("document", page);
         add("paper", page * 0.8);
     }
 
-    add("text", ramp(facts.goodWords, 0, 5) * facts.goodConfidence);
+    const CaptionFacts caption = readCaptionFacts(evidence);
+    add("text", std::max(ramp(facts.goodWords, 0, 5) * facts.goodConfidence, 0.9 * ramp(caption.letters, 0, 12)));
 
     // Caption words read in the top band and the bottom one.
-    if (mayBeCaptioned(evidence) && evidence.pageLines == 0) {
-        const bool top = facts.topWords > 0, bottom = facts.bottomWords > 0;
-        add("meme", top && bottom ? 0.7 : (top || bottom) && facts.goodWords >= 2 ? 0.4 : 0.0);
+    if (caption.letters >= 6) {
+        const bool both = caption.topWords > 0 && caption.bottomWords > 0;
+        add("meme", both ? 0.7 : std::max(caption.topWords, caption.bottomWords) >= 2 ? 0.4 : 0.0);
     }
 
     if (!evidence.faces.empty()) {

@@ -24,6 +24,11 @@ float screenshotConfidence(const PictureEvidence& evidence);
 bool mayBePage(const PictureEvidence& evidence);
 bool mayBeCaptioned(const PictureEvidence& evidence);
 
+// Enough lines of print were found on the sheet to call it a page; and
+// words were read on it with confidence.
+bool isPage(const PictureEvidence& evidence);
+bool isReadPage(const PictureEvidence& evidence);
+
 // The labels, strongest first; none below 0.05.
 std::vector<Classification> labelsFor(const PictureEvidence& evidence);
 

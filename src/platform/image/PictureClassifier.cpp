@@ -17,8 +17,11 @@ constexpr int kSmallLineHeight = 12;
 // The larger decode: enough for a receipt or page filling most of a phone
 // photo, small enough to decode and search in a few milliseconds.
 constexpr int kLargerSide = 1280;
-// Lines read per page: enough for its receipt words and prices, cheap to read.
-constexpr std::size_t kSampledLines = 8;
+// Words read per page: enough for its receipt words and prices, cheap to read.
+constexpr std::size_t kSampledLines = 12;
+// On the larger decode print is found word by word: a photographed page is
+// seldom level, and a slanted line runs into its neighbours.
+constexpr int kWordGap = 5;
 
 cv::Mat rgbOf(const Bitmap& bitmap) {
     cv::Mat wrapped(bitmap.height, bitmap.width, bitmap.channels == 1 ? CV_8UC1 : CV_8UC3,
@@ -35,7 +38,7 @@ cv::Mat greyOf(const cv::Mat& rgb) {
     return grey;
 }
 
-// The tallest line (a title, a shop's name, "INVOICE") and others spread evenly down the page.
+// The tallest box (a title, a shop's name, "INVOICE") and others spread evenly down the page.
 std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
     if (boxes.size() <= kSampledLines) return boxes;
     std::vector<cv::Rect> sample;
@@ -65,12 +68,12 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
             scale = double(grey.cols) / thumbGrey.cols;
             const cv::Rect area = cv::Rect(int(sheet.x * scale), int(sheet.y * scale), int(sheet.width * scale),
                                            int(sheet.height * scale)) & cv::Rect({0, 0}, grey.size());
-            lines = findTextLines(grey(area));
+            lines = findTextLines(grey(area), kWordGap);
             for (auto& line : lines) line.box += area.tl();
         }
     }
     evidence.pageLines = int(lines.size());
-    if (lines.size() < 4) return;
+    if (!isPage(evidence)) return;
     std::vector<cv::Rect> boxes;
     for (const auto& line : lines) boxes.push_back(line.box);
     evidence.text = recognizeLines(grey, sampleLines(boxes));
@@ -88,7 +91,7 @@ void readCaptions(PictureEvidence& evidence, const cv::Mat& rgb) {
         if (box.empty()) continue;
         const cv::Rect area = cv::Rect(box.x - 8, box.y - 8, box.width + 16, box.height + 16) & cv::Rect({0, 0}, rgb.size());
         auto lines = recognizeText(ink, area);
-        evidence.text.insert(evidence.text.end(), lines.begin(), lines.end());
+        evidence.captionText.insert(evidence.captionText.end(), lines.begin(), lines.end());
     }
     evidence.ocrRan = true;
 }
@@ -114,7 +117,9 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     // A screen capture is sorted as one whatever its text says: no OCR.
     if (screenshotConfidence(evidence) >= 0.3f) return evidence;
     if (mayBePage(evidence)) readPage(evidence, grey, readLarger);
-    else if (mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
+    // Bright parts of a photo can pass for a sheet; unless words were read
+    // on it, the captions are read too.
+    if (!isReadPage(evidence) && mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
     return evidence;
 }
 

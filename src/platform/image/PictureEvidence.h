@@ -25,7 +25,8 @@ struct PictureEvidence {
     CaptionBands captions;
     int pageLines = 0;               // lines of print found on the paper, read large enough to see them
     bool ocrRan = false;
-    std::vector<RecognizedLine> text;  // word boxes in thumbnail pixels
+    std::vector<RecognizedLine> text;  // read on the page; word boxes in thumbnail pixels
+    std::vector<RecognizedLine> captionText;  // read in the caption bands
 };
 
 } // namespace kelvo::platform::labels

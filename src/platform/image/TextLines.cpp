@@ -6,7 +6,7 @@
 
 namespace kelvo::platform::labels {
 
-std::vector<TextLine> findTextLines(const cv::Mat& grey) {
+std::vector<TextLine> findTextLines(const cv::Mat& grey, int joinGap) {
     std::vector<TextLine> lines;
     if (grey.empty()) return lines;
     cv::Mat gradient, strokes, joined;
@@ -14,13 +14,17 @@ std::vector<TextLine> findTextLines(const cv::Mat& grey) {
     // A fixed floor keeps soft photo texture out; Otsu adapts to the contrast of the print.
     const double otsu = cv::threshold(gradient, strokes, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     cv::threshold(gradient, strokes, std::max(otsu, 40.0), 255, cv::THRESH_BINARY);
-    cv::morphologyEx(strokes, joined, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {9, 1}));
+    cv::morphologyEx(strokes, joined, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {std::max(1, joinGap), 1}));
 
+    // Every component's outer boundary, also of those inside another's hole:
+    // print sits inside window frames and the edge of a sheet of paper.
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(joined, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    std::vector<cv::Vec4i> hierarchy;
+    cv::findContours(joined, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
     const int maxHeight = std::max(12, grey.rows / 8);
-    for (const auto& contour : contours) {
-        const cv::Rect box = cv::boundingRect(contour);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (hierarchy[i][3] >= 0) continue;  // a hole
+        const cv::Rect box = cv::boundingRect(contours[i]);
         if (box.height < 4 || box.height > maxHeight) continue;
         if (box.width < 2 * box.height || box.width < 12) continue;
         const double fill = cv::countNonZero(strokes(box)) / double(box.area());

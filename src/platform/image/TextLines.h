@@ -13,8 +13,10 @@ struct TextLine {
     double fill = 0;   // share of the box covered by stroke edges
 };
 
-// Line-shaped boxes of `grey` (8-bit, one channel), top to bottom.
-std::vector<TextLine> findTextLines(const cv::Mat& grey);
+// Line-shaped boxes of `grey` (8-bit, one channel), top to bottom. Strokes
+// closer than `joinGap` pixels along a row join: wide enough for the letters
+// of a word; on a sharp picture it also spans word spaces, giving whole lines.
+std::vector<TextLine> findTextLines(const cv::Mat& grey, int joinGap = 9);
 
 // The box that holds every line, or an empty one.
 cv::Rect linesBounds(const std::vector<TextLine>& lines);
