@@ -484,9 +484,9 @@ cv::Mat blurred(Source& source) {
     // Blur sized against the picture, as an out-of-focus or shaken shot is.
     const double thumbPixel = std::max(image.cols, image.rows) / 256.0;
     if (chance(0.5)) {
-        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * uniformReal(2.5, 4.5));
+        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * uniformReal(3.0, 5.0));
     } else {
-        const int length = std::max(3, int(thumbPixel * uniformReal(9, 16))) | 1;
+        const int length = std::max(3, int(thumbPixel * uniformReal(14, 22))) | 1;
         cv::Mat kernel = cv::Mat::zeros(length, length, CV_32F);
         const double angle = uniformReal(0, CV_PI);
         const cv::Point mid(length / 2, length / 2);
@@ -494,6 +494,8 @@ cv::Mat blurred(Source& source) {
         cv::line(kernel, mid - d, mid + d, cv::Scalar(1), 1, cv::LINE_AA);
         kernel /= cv::sum(kernel)[0];
         cv::filter2D(image, image, -1, kernel);
+        // A shaken hand also leaves the shot a little out of focus.
+        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * 1.5);
     }
     cv::resize(image, image, size, 0, 0, cv::INTER_LINEAR);
     addNoise(image, 2.0);

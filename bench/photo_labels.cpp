@@ -11,13 +11,16 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageLabels.h"
 #include "platform/image/PictureClassifier.h"
+#include "platform/image/FaceEvidence.h"
 #include "platform/image/LabelRules.h"
+#include "platform/image/TextRecognizer.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace kelvo::platform;
@@ -146,6 +150,44 @@ void analyse(Item& item) {
     item.predicted = sortedAs(item.labels, item.sharpness, properties->width);
 }
 
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The memory one thread's OCR engine and face cascade take: engines are made
+// on `threads` threads, measured while all are alive.
+double engineMegabytesPerThread(int threads) {
+    const cv::Mat tiny(64, 256, CV_8UC1, cv::Scalar(255));
+    const long before = residentKb();
+    std::mutex mutex;
+    std::condition_variable cv;
+    int ready = 0;
+    bool measured = false;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            labels::recognizeText(tiny, {0, 0, tiny.cols, tiny.rows});
+            labels::findFaces(tiny);
+            std::unique_lock lock(mutex);
+            ++ready;
+            cv.notify_all();
+            cv.wait(lock, [&] { return measured; });
+        });
+    long after = 0;
+    {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return ready == threads; });
+        after = residentKb();
+        measured = true;
+        cv.notify_all();
+    }
+    for (auto& t : pool) t.join();
+    return (after - before) / 1024.0 / threads;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -177,6 +219,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::printf("OCR engine and face cascade: %.1f MB per thread (%d threads)\n", engineMegabytesPerThread(threads),
+                threads);
     std::atomic<std::size_t> next{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;

@@ -42,12 +42,12 @@ std::vector<cv::Rect> findFaces(const cv::Mat& grey) {
     if (!cascade) return faces;
     // A face worth the word "people" fills a visible part of the picture;
     // searching only such sizes also keeps the cost to a few milliseconds.
-    const double scale = std::min(1.0, 320.0 / std::max(grey.cols, grey.rows));
+    const double scale = std::min(1.0, 256.0 / std::max(grey.cols, grey.rows));
     cv::Mat small, equalized;
     cv::resize(grey, small, {}, scale, scale, cv::INTER_AREA);
     cv::equalizeHist(small, equalized);
     const int minSide = std::max(20, std::min(small.cols, small.rows) / 10);
-    cascade->detectMultiScale(equalized, faces, 1.15, 5, 0, {minSide, minSide});
+    cascade->detectMultiScale(equalized, faces, 1.2, 5, 0, {minSide, minSide});
     for (auto& face : faces)
         face = cv::Rect(int(face.x / scale), int(face.y / scale), int(face.width / scale), int(face.height / scale));
     return faces;

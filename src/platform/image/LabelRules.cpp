@@ -34,6 +34,15 @@ bool isPrice(const std::string& word) {
     return true;
 }
 
+} // namespace
+
+bool isConfidentWord(const RecognizedWord& word) {
+    const std::size_t letters = lowerLetters(word.text).size();
+    return letters >= 3 && letters * 2 >= word.text.size() && word.confidence >= 0.7f;
+}
+
+namespace {
+
 struct TextFacts {
     int goodWords = 0;          // of three or more letters, read with confidence 0.7 or more
     double goodConfidence = 0;  // their mean
@@ -80,7 +89,7 @@ TextFacts readFacts(const PictureEvidence& evidence) {
             if (word.confidence >= 0.5f && receiptVocabulary.count(letters) && seen.insert(letters).second)
                 ++facts.receiptWords;
             if (letters == "invoice" && word.confidence >= 0.5f) facts.invoice = true;
-            if (letters.size() >= 3 && letters.size() * 2 >= word.text.size() && word.confidence >= 0.7f) {
+            if (isConfidentWord(word)) {
                 ++facts.goodWords;
                 confidenceSum += word.confidence;
             }
@@ -140,6 +149,10 @@ bool isPage(const PictureEvidence& evidence) { return evidence.pageLines >= 6; }
 
 bool isReadPage(const PictureEvidence& evidence) { return isPage(evidence) && readFacts(evidence).goodWords >= 3; }
 
+bool hasReadText(const PictureEvidence& evidence) {
+    return readFacts(evidence).goodWords > 0 || readCaptionFacts(evidence).letters > 0;
+}
+
 bool mayBeCaptioned(const PictureEvidence& evidence) {
     return std::max(evidence.captions.top, evidence.captions.bottom) >= 0.004;
 }
@@ -159,8 +172,9 @@ std::vector<Classification> labelsFor(const PictureEvidence& evidence) {
 
     // Lines of print on a sheet, a sample of them read with confidence.
     if (isPage(evidence)) {
-        const double page = 0.2 * ramp(evidence.paper.share, 0.05, 0.3) + 0.5 * ramp(facts.goodWords, 2, 8) +
-                            0.3 * ramp(evidence.pageLines, 6, 30);
+        // Layout alone, without words read, is only half the evidence.
+        const double layout = 0.2 * ramp(evidence.paper.share, 0.05, 0.3) + 0.3 * ramp(evidence.pageLines, 6, 30);
+        const double page = layout * (facts.goodWords >= 2 ? 1.0 : 0.5) + 0.5 * ramp(facts.goodWords, 2, 8);
         add("document", page);
         add("paper", page * 0.8);
     }

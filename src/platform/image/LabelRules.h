@@ -29,6 +29,13 @@ bool mayBeCaptioned(const PictureEvidence& evidence);
 bool isPage(const PictureEvidence& evidence);
 bool isReadPage(const PictureEvidence& evidence);
 
+// A word of three or more letters, read with confidence: real print, where
+// texture read as text gives symbols, fragments and low confidences.
+bool isConfidentWord(const RecognizedWord& word);
+
+// OCR read some words with confidence, on a page or in caption bands.
+bool hasReadText(const PictureEvidence& evidence);
+
 // The labels, strongest first; none below 0.05.
 std::vector<Classification> labelsFor(const PictureEvidence& evidence);
 

@@ -18,7 +18,7 @@ constexpr int kSmallLineHeight = 12;
 // photo, small enough to decode and search in a few milliseconds.
 constexpr int kLargerSide = 1280;
 // Words read per page: enough for its receipt words and prices, cheap to read.
-constexpr std::size_t kSampledLines = 12;
+constexpr std::size_t kSampledLines = 10;
 // On the larger decode print is found word by word: a photographed page is
 // seldom level, and a slanted line runs into its neighbours.
 constexpr int kWordGap = 5;
@@ -76,8 +76,21 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     if (!isPage(evidence)) return;
     std::vector<cv::Rect> boxes;
     for (const auto& line : lines) boxes.push_back(line.box);
-    evidence.text = recognizeLines(grey, sampleLines(boxes));
+    const std::vector<cv::Rect> sample = sampleLines(boxes);
+    // Three of them first: texture that passed for print reads as no word,
+    // and the rest need not be read.
+    std::vector<cv::Rect> probe, rest;
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        (i == 0 || i == sample.size() / 2 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    evidence.text = recognizeLines(grey, probe);
     evidence.ocrRan = true;
+    const bool read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
+        return std::any_of(line.words.begin(), line.words.end(), isConfidentWord);
+    });
+    if (read && !rest.empty()) {
+        auto more = recognizeLines(grey, rest);
+        evidence.text.insert(evidence.text.end(), more.begin(), more.end());
+    }
     for (auto& line : evidence.text)
         for (auto& word : line.words)
             word.box = cv::Rect(int(word.box.x / scale), int(word.box.y / scale), int(word.box.width / scale),
@@ -110,7 +123,6 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     evidence.thumbnail = rgb.size();
     evidence.statistics = measurePicture(rgb);
     evidence.lines = findTextLines(grey);
-    evidence.faces = findFaces(grey);
     evidence.paper = findPaper(rgb);
     evidence.captions = findCaptionBands(rgb);
 
@@ -120,6 +132,9 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     // Bright parts of a photo can pass for a sheet; unless words were read
     // on it, the captions are read too.
     if (!isReadPage(evidence) && mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
+    // Faces count only beside text (a captioned picture of people); looking
+    // for them costs as much as all the rest, so only pictures with words pay.
+    if (hasReadText(evidence)) evidence.faces = findFaces(grey);
     return evidence;
 }
 

@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
@@ -45,6 +46,9 @@ tesseract::TessBaseAPI* threadEngine() {
         // smaller per thread and reads print at least as well.
         if (api->Init(folder.c_str(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
         api->SetVariable("debug_file", "/dev/null");
+        // Everything read is dark on light (captions are turned so first):
+        // a second, inverted reading of each doubtful line only costs time.
+        api->SetVariable("tessedit_do_invert", "0");
         engine = std::move(api);
     }
     return engine.get();
@@ -71,6 +75,10 @@ std::string tessdataFolder() {
 
 namespace {
 
+// Noise that passed for print can keep Tesseract busy for a second; what it
+// has read when the time is up is kept. Print worth reading is done in far less.
+constexpr int kDeadlineMs = 150;
+
 // Recognizes `image` (one channel, rows packed) with `mode`; word boxes in its pixels.
 std::vector<RecognizedLine> recognize(const cv::Mat& image, tesseract::PageSegMode mode) {
     std::vector<RecognizedLine> lines;
@@ -79,7 +87,10 @@ std::vector<RecognizedLine> recognize(const cv::Mat& image, tesseract::PageSegMo
     api->SetPageSegMode(mode);
     api->SetImage(image.data, image.cols, image.rows, 1, static_cast<int>(image.step));
     api->SetSourceResolution(300);
-    if (api->Recognize(nullptr) == 0) {
+    tesseract::ETEXT_DESC monitor;
+    monitor.set_deadline_msecs(kDeadlineMs);
+    api->Recognize(&monitor);
+    {
         std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
         if (it && !it->Empty(tesseract::RIL_WORD)) {
             do {
@@ -113,27 +124,34 @@ std::vector<RecognizedLine> recognizeText(const cv::Mat& grey, const cv::Rect& r
 
 std::vector<RecognizedLine> recognizeLines(const cv::Mat& grey, const std::vector<cv::Rect>& boxes) {
     if (grey.empty() || grey.type() != CV_8UC1 || boxes.empty()) return {};
-    // Capitals about 30 pixels tall, a gap of half a line between lines.
-    const int height = 40, gap = 20, margin = 16, maxWidth = 1400;
+    // Capitals about 30 pixels tall, a gap of half a line between lines. A
+    // long line keeps only its start and its end (where a receipt prints the
+    // price): reading costs by the width read.
+    const int height = 40, gap = 20, margin = 16, head = 360, tail = 280;
     std::vector<cv::Mat> rows;
     std::vector<cv::Rect> sources;
     int width = 0;
     for (const auto& box : boxes) {
         const cv::Rect area = cv::Rect(box.x - 2, box.y - 3, box.width + 4, box.height + 6) & cv::Rect(0, 0, grey.cols, grey.rows);
         if (area.width < 4 || area.height < 4) continue;
-        const double scale = std::min(double(height) / area.height, double(maxWidth) / area.width);
+        const double scale = double(height) / area.height;
         cv::Mat row;
         cv::resize(grey(area), row, {}, scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
-        width = std::max(width, row.cols);
-        rows.push_back(row);
-        sources.push_back(box);
+        std::vector<cv::Mat> parts;
+        if (row.cols > head + tail + 40) parts = {row.colRange(0, head), row.colRange(row.cols - tail, row.cols)};
+        else parts = {row};
+        for (const auto& part : parts) {
+            width = std::max(width, part.cols);
+            rows.push_back(part);
+            sources.push_back(box);
+        }
     }
     if (rows.empty()) return {};
     cv::Mat stack(int(rows.size()) * (height + gap) + 2 * margin, width + 2 * margin, CV_8UC1, cv::Scalar(255));
     // Each line keeps its own paper: it is levelled to white so the stack reads as one page.
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        cv::Mat row = rows[i];
-        cv::normalize(row, row, 0, 255, cv::NORM_MINMAX);
+        cv::Mat row;
+        cv::normalize(rows[i], row, 0, 255, cv::NORM_MINMAX);
         row.copyTo(stack(cv::Rect(margin, margin + int(i) * (height + gap), row.cols, row.rows)));
     }
     auto lines = recognize(stack, tesseract::PSM_SINGLE_BLOCK);
