@@ -266,7 +266,9 @@ int main(int argc, char** argv) {
     std::printf("labelling: median %.1f ms per image (%.1f ms without OCR, %.1f ms with), OCR share %.0f%%, "
                 "OCR on %d of %zu images\n",
                 median(all), median(plain), median(ocrOnly), 100 * ocrShare, ocrCount, items.size());
-    std::printf("wall %.2f s on %d threads (decoding included), peak memory %ld MB\n", wall, threads,
+    std::printf("labelling alone: %.1f s of CPU, %.2f s spread over %d threads\n", total / 1000, total / 1000 / threads,
+                threads);
+    std::printf("wall %.2f s on %d threads (full-size decoding included), peak memory %ld MB\n", wall, threads,
                 usage.ru_maxrss / 1024);
 
     if (const char* debug = std::getenv("KELVO_LABELS_DEBUG"); debug && (*debug == '1' || *debug == '2')) {
