@@ -21,27 +21,19 @@ std::string lowerLetters(const std::string& word) {
     return out;
 }
 
-// A price as receipts print it: digits, a decimal point or comma, two digits,
-// maybe a currency sign or a trailing letter for the tax class.
+// A price as receipts print it: digits (maybe with thousands separators), a
+// decimal point or comma, two digits, maybe a currency sign before or the
+// letter of a tax class after.
 bool isPrice(const std::string& word) {
     std::string w = word;
     while (!w.empty() && (w.front() == '$' || w.front() == '-' || w.front() == '(')) w.erase(w.begin());
     while (!w.empty() && (std::isalpha(static_cast<unsigned char>(w.back())) || w.back() == ')')) w.pop_back();
-    const auto point = w.find_first_of(".,");
+    const auto point = w.find_last_of(".,");
     if (point == std::string::npos || point == 0 || w.size() - point != 3) return false;
     for (std::size_t i = 0; i < w.size(); ++i)
         if (i != point && !std::isdigit(static_cast<unsigned char>(w[i])) && !(w[i] == ',' && i < point)) return false;
     return true;
 }
-
-} // namespace
-
-bool isConfidentWord(const RecognizedWord& word) {
-    const std::size_t letters = lowerLetters(word.text).size();
-    return letters >= 3 && letters * 2 >= word.text.size() && word.confidence >= 0.7f;
-}
-
-namespace {
 
 struct TextFacts {
     int goodWords = 0;          // of three or more letters, read with confidence 0.7 or more
@@ -100,6 +92,11 @@ TextFacts readFacts(const PictureEvidence& evidence) {
 }
 
 } // namespace
+
+bool isConfidentWord(const RecognizedWord& word) {
+    const std::size_t letters = lowerLetters(word.text).size();
+    return letters >= 3 && letters * 2 >= word.text.size() && word.confidence >= 0.7f;
+}
 
 bool isScreenSize(int width, int height) {
     static const std::pair<int, int> sizes[] = {
