@@ -146,6 +146,14 @@ bool isPage(const PictureEvidence& evidence) { return evidence.pageLines >= 6; }
 
 bool isReadPage(const PictureEvidence& evidence) { return isPage(evidence) && readFacts(evidence).goodWords >= 3; }
 
+bool isSettledPaper(const PictureEvidence& evidence) {
+    for (const auto& label : labelsFor(evidence))
+        if (((label.identifier == "receipt" || label.identifier == "invoice") && label.confidence >= 0.2f) ||
+            (label.identifier == "document" && label.confidence >= 0.6f))
+            return true;
+    return false;
+}
+
 bool hasReadText(const PictureEvidence& evidence) {
     return readFacts(evidence).goodWords > 0 || readCaptionFacts(evidence).letters > 0;
 }

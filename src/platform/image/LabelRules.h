@@ -33,6 +33,11 @@ bool isReadPage(const PictureEvidence& evidence);
 // texture read as text gives symbols, fragments and low confidences.
 bool isConfidentWord(const RecognizedWord& word);
 
+// The words read so far already make the picture a receipt or document as
+// surely as more reading could: a receipt's words or prices, or a page of
+// confident words.
+bool isSettledPaper(const PictureEvidence& evidence);
+
 // OCR read some words with confidence, on a page or in caption bands.
 bool hasReadText(const PictureEvidence& evidence);
 

@@ -78,7 +78,7 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     for (const auto& line : lines) boxes.push_back(line.box);
     const std::vector<cv::Rect> sample = sampleLines(boxes);
     // Three of them first: texture that passed for print reads as no word,
-    // and the rest need not be read.
+    // and a receipt may already show its words; then the rest need not be read.
     std::vector<cv::Rect> probe, rest;
     for (std::size_t i = 0; i < sample.size(); ++i)
         (i == 0 || i == sample.size() / 2 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
@@ -87,7 +87,7 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     const bool read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
         return std::any_of(line.words.begin(), line.words.end(), isConfidentWord);
     });
-    if (read && !rest.empty()) {
+    if (read && !rest.empty() && !isSettledPaper(evidence)) {
         auto more = recognizeLines(grey, rest);
         evidence.text.insert(evidence.text.end(), more.begin(), more.end());
     }
