@@ -1,0 +1,622 @@
+// Writes a reproducible calibration set for the photo labels into a folder:
+// plain photos, screenshots (desktop and phone renders at screen sizes),
+// receipts, invoices and document pages (photographed with a phone or
+// scanned), memes (captioned photos) and blurry or shaken photos, with
+// <folder>/manifest.tsv lines "<relative path>\t<kind>\t<group>".
+//
+//   gen_photo_kinds <folder> [count=300] [seed=1]
+//
+// Photos come from the OpenCV samples (opencv-doc) and the Plasma wallpapers
+// (plasma-workspace-wallpapers); text is set in DejaVu (fonts-dejavu-core).
+// Files a camera would write carry a small EXIF block with a maker and model.
+#include <opencv2/freetype.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mt19937 rng;
+
+int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+double uniformReal(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+bool chance(double p) { return uniformReal(0, 1) < p; }
+template <class T> const T& pick(const std::vector<T>& v) { return v[std::size_t(uniform(0, int(v.size()) - 1))]; }
+template <class T> T& pick(std::vector<T>& v) { return v[std::size_t(uniform(0, int(v.size()) - 1))]; }
+
+// --- sources -------------------------------------------------------------
+
+struct Source {
+    std::string path;
+    bool wallpaper = false;
+    cv::Mat image;  // BGR, longer side at most 2000, loaded on first use
+    double sharpness = -1;
+};
+std::vector<Source> sources;
+
+void findSources() {
+    const std::string samples = "/usr/share/doc/opencv-doc/examples/data/";
+    for (const char* name : {"HappyFish.jpg", "aero1.jpg", "aero3.jpg", "aloeL.jpg", "apple.jpg", "baboon.jpg",
+                             "basketball1.png", "board.jpg", "building.jpg", "butterfly.jpg", "fruits.jpg",
+                             "home.jpg", "leuvenA.jpg", "leuvenB.jpg", "messi5.jpg", "orange.jpg", "rubberwhale1.png",
+                             "smarties.png", "squirrel_cls.jpg", "starry_night.jpg", "stuff.jpg", "graf1.png",
+                             "lena.jpg", "pic1.png", "Blender_Suzanne1.jpg"})
+        if (fs::exists(samples + name)) sources.push_back({samples + name, false, {}});
+    const fs::path wallpapers = "/usr/share/wallpapers";
+    if (fs::exists(wallpapers)) {
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(wallpapers)) folders.push_back(entry.path());
+        std::sort(folders.begin(), folders.end());
+        for (const auto& folder : folders) {
+            // The 1920x1080 version where there is one, else the first listed.
+            std::vector<fs::path> images;
+            if (!fs::exists(folder / "contents/images")) continue;
+            for (const auto& entry : fs::directory_iterator(folder / "contents/images")) images.push_back(entry.path());
+            std::sort(images.begin(), images.end());
+            if (images.empty()) continue;
+            fs::path chosen = images.front();
+            for (const auto& image : images)
+                if (image.stem() == "1920x1080") chosen = image;
+            sources.push_back({chosen.string(), true, {}});
+        }
+    }
+}
+
+cv::Mat sourceImage(Source& source) {
+    if (source.image.empty()) {
+        cv::Mat image = cv::imread(source.path, cv::IMREAD_COLOR);
+        if (image.empty()) image = cv::Mat(600, 800, CV_8UC3, cv::Scalar(90, 120, 60));
+        const double scale = std::min(1.0, 2000.0 / std::max(image.cols, image.rows));
+        if (scale < 1) cv::resize(image, image, {}, scale, scale, cv::INTER_AREA);
+        source.image = image;
+    }
+    return source.image;
+}
+
+// The variance of the Laplacian at 256 pixels, as the analyser scores it:
+// a source soft by itself would make a "photo" that is sorted as blurry.
+double sharpness(Source& source) {
+    if (source.sharpness < 0) {
+        cv::Mat grey, small, laplacian;
+        cv::cvtColor(sourceImage(source), grey, cv::COLOR_BGR2GRAY);
+        const double scale = 256.0 / std::max(grey.cols, grey.rows);
+        cv::resize(grey, small, {}, scale, scale, cv::INTER_AREA);
+        cv::Laplacian(small, laplacian, CV_64F);
+        cv::Scalar mean, sd;
+        cv::meanStdDev(laplacian, mean, sd);
+        source.sharpness = sd[0] * sd[0];
+    }
+    return source.sharpness;
+}
+
+Source& sharpSource() {
+    for (int tries = 0;; ++tries) {
+        Source& source = pick(sources);
+        if (sharpness(source) >= 80 || tries > 20) return source;
+    }
+}
+
+// A random crop of at least `minShare` of each side, stretched to `size`.
+cv::Mat photoCrop(Source& source, cv::Size size, double minShare = 0.7) {
+    const cv::Mat image = sourceImage(source);
+    const double aspect = double(size.width) / size.height;
+    int w = image.cols, h = int(w / aspect);
+    if (h > image.rows) { h = image.rows; w = int(h * aspect); }
+    const double share = uniformReal(minShare, 1.0);
+    w = std::max(8, int(w * share));
+    h = std::max(8, int(h * share));
+    const cv::Rect box(uniform(0, image.cols - w), uniform(0, image.rows - h), w, h);
+    cv::Mat out;
+    cv::resize(image(box), out, size, 0, 0, size.width < w ? cv::INTER_AREA : cv::INTER_CUBIC);
+    return out;
+}
+
+void addNoise(cv::Mat& image, double sigma) {
+    cv::Mat noise(image.size(), CV_16SC3);
+    cv::randn(noise, 0, sigma);
+    cv::Mat wide;
+    image.convertTo(wide, CV_16SC3);
+    wide += noise;
+    wide.convertTo(image, CV_8UC3);
+}
+
+// --- text ------------------------------------------------------------------
+
+struct Fonts {
+    cv::Ptr<cv::freetype::FreeType2> sans, bold, mono, monoBold, serif;
+} fonts;
+
+cv::Ptr<cv::freetype::FreeType2> loadFont(const char* file) {
+    auto font = cv::freetype::createFreeType2();
+    font->loadFontData(std::string("/usr/share/fonts/truetype/dejavu/") + file, 0);
+    return font;
+}
+
+// Draws `text` with its top-left corner at `at`; returns its width.
+int draw(cv::Mat& image, const cv::Ptr<cv::freetype::FreeType2>& font, const std::string& text, cv::Point at,
+         int height, cv::Scalar colour) {
+    int baseline = 0;
+    const cv::Size size = font->getTextSize(text, height, -1, &baseline);
+    font->putText(image, text, {at.x, at.y + height}, height, colour, -1, cv::LINE_AA, true);
+    return size.width;
+}
+
+int textWidth(const cv::Ptr<cv::freetype::FreeType2>& font, const std::string& text, int height) {
+    int baseline = 0;
+    return font->getTextSize(text, height, -1, &baseline).width;
+}
+
+const std::vector<std::string> vocabulary = {
+    "the", "report", "meeting", "project", "budget", "quarter", "results", "customer", "service", "planning",
+    "review", "schedule", "members", "annual", "summary", "proposal", "growth", "market", "value", "office",
+    "support", "design", "account", "system", "travel", "notes", "update", "policy", "research", "agreement",
+    "shall", "within", "between", "following", "information", "section", "period", "provide", "general",
+    "and", "of", "to", "for", "with", "from", "that", "this", "will", "are", "have", "been", "each", "other"};
+
+std::string sentence(int words) {
+    std::string s;
+    for (int i = 0; i < words; ++i) {
+        std::string w = pick(vocabulary);
+        if (i == 0) w[0] = char(std::toupper(w[0]));
+        s += (i ? " " : "") + w;
+    }
+    return s + ".";
+}
+
+std::string money(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// --- renders -----------------------------------------------------------------
+
+const std::vector<cv::Size> desktopSizes = {{1920, 1080}, {2560, 1600}, {1366, 768}, {2560, 1440}, {1440, 900},
+                                            {2880, 1800}, {1280, 800}, {3840, 2160}, {1680, 1050}, {1920, 1200}};
+const std::vector<cv::Size> phoneSizes = {{1170, 2532}, {1080, 2400}, {1179, 2556}, {750, 1334}, {1080, 1920}};
+const std::vector<cv::Size> cameraSizes = {{4032, 3024}, {3024, 4032}, {4000, 3000}, {3000, 2000}, {2592, 1944}};
+
+cv::Scalar bgr(int r, int g, int b) { return cv::Scalar(b, g, r); }
+
+// Draws into the window's body alone, so nothing spills over its frame.
+void windowContent(cv::Mat& window, cv::Rect frame, double ui, bool dark) {
+    cv::Mat image = window(frame);
+    const cv::Rect body({0, 0}, frame.size());
+    const cv::Scalar fg = dark ? bgr(220, 220, 220) : bgr(30, 30, 30);
+    const int text = int(14 * ui);
+    const int kind = uniform(0, 4);
+    if (kind == 0 || kind == 3) {  // editor or terminal: rows of print
+        const auto& font = kind == 3 ? fonts.mono : fonts.sans;
+        for (int y = body.y + 8; y + text < body.br().y - 4; y += int(text * 1.5))
+            if (chance(0.85)) draw(image, font, sentence(uniform(2, 12)), {body.x + 10 + uniform(0, 3) * 20, y}, text, fg);
+    } else if (kind == 1) {  // file manager: sidebar and list rows with icons
+        const int side = body.width / 5;
+        cv::rectangle(image, {body.x, body.y, side, body.height}, dark ? bgr(45, 45, 48) : bgr(236, 236, 238), -1);
+        for (int y = body.y + 10; y + text < body.br().y; y += int(text * 2.2)) {
+            draw(image, fonts.sans, pick(vocabulary), {body.x + 12, y}, text, fg);
+            cv::rectangle(image, {body.x + side + 12, y, text, text}, bgr(uniform(60, 230), uniform(60, 230), 200), -1);
+            draw(image, fonts.sans, pick(vocabulary) + "_" + pick(vocabulary) + ".txt",
+                 {body.x + side + 20 + text, y}, text, fg);
+            draw(image, fonts.sans, std::to_string(uniform(1, 900)) + " KB", {body.br().x - 120, y}, text, fg);
+        }
+    } else if (kind == 2) {  // browser: address bar, heading, photo block, paragraphs
+        cv::rectangle(image, {body.x + 8, body.y + 6, body.width - 16, int(28 * ui)}, bgr(240, 240, 240), -1);
+        draw(image, fonts.sans, "https://www." + pick(vocabulary) + ".org/" + pick(vocabulary),
+             {body.x + 16, body.y + 10}, text, bgr(60, 60, 60));
+        int y = body.y + int(50 * ui);
+        draw(image, fonts.bold, sentence(3), {body.x + 30, y}, int(26 * ui), fg);
+        y += int(50 * ui);
+        if (chance(0.6) && body.height > 300) {
+            const cv::Rect photo(body.x + 30, y, body.width / 3, std::min(body.height / 3, body.br().y - y - 10));
+            if (photo.height > 20) photoCrop(pick(sources), photo.size()).copyTo(image(photo));
+        }
+        for (; y + text < body.br().y - 6; y += int(text * 1.6))
+            draw(image, fonts.serif, sentence(uniform(6, 10)), {body.x + body.width / 3 + 50, y}, text, fg);
+    } else {  // spreadsheet: a grid of numbers
+        const int cw = int(90 * ui), ch = int(24 * ui);
+        for (int x = body.x; x < body.br().x; x += cw) cv::line(image, {x, body.y}, {x, body.br().y}, bgr(200, 200, 200));
+        for (int y = body.y; y < body.br().y; y += ch) cv::line(image, {body.x, y}, {body.br().x, y}, bgr(200, 200, 200));
+        for (int y = body.y + 4; y + ch < body.br().y; y += ch)
+            for (int x = body.x + 4; x + cw < body.br().x; x += cw)
+                if (chance(0.5)) draw(image, fonts.sans, money(uniformReal(1, 9999)), {x, y}, text, fg);
+    }
+}
+
+cv::Mat desktop(cv::Size size) {
+    cv::Mat image;
+    const double ui = size.width >= 2500 ? 2.0 : 1.0;
+    if (chance(0.6)) image = photoCrop(pick(sources), size, 0.9);
+    else image = cv::Mat(size, CV_8UC3, bgr(uniform(20, 90), uniform(40, 120), uniform(80, 160)));
+    const int panel = int(32 * ui);
+    const bool top = chance(0.5);
+    const cv::Rect bar(0, top ? 0 : size.height - panel, size.width, panel);
+    cv::rectangle(image, bar, bgr(35, 38, 41), -1);
+    draw(image, fonts.sans, "14:" + std::to_string(uniform(10, 59)), {size.width - int(70 * ui), bar.y + int(8 * ui)},
+         int(14 * ui), bgr(240, 240, 240));
+    for (int i = 0; i < 5; ++i)
+        cv::rectangle(image, {int((10 + i * 40) * ui), bar.y + int(6 * ui), int(20 * ui), int(20 * ui)},
+                      bgr(uniform(80, 250), uniform(80, 250), uniform(80, 250)), -1);
+    const int windows = uniform(1, 3);
+    for (int i = 0; i < windows; ++i) {
+        const bool full = windows == 1 && chance(0.5);
+        cv::Rect win = full ? cv::Rect(0, top ? panel : 0, size.width, size.height - panel)
+                            : cv::Rect(uniform(0, size.width / 3), uniform(panel, size.height / 3),
+                                       uniform(size.width / 3, size.width * 2 / 3),
+                                       uniform(size.height / 3, size.height * 2 / 3));
+        win &= cv::Rect({0, 0}, size);
+        const bool dark = chance(0.3);
+        const int title = int(30 * ui);
+        cv::rectangle(image, win, dark ? bgr(30, 30, 32) : bgr(252, 252, 252), -1);
+        cv::rectangle(image, {win.x, win.y, win.width, title}, dark ? bgr(50, 50, 54) : bgr(222, 224, 226), -1);
+        cv::rectangle(image, win, bgr(120, 120, 120), 1);
+        draw(image, fonts.bold, pick(vocabulary) + " - " + pick(vocabulary), {win.x + win.width / 2 - int(60 * ui), win.y + int(7 * ui)},
+             int(14 * ui), dark ? bgr(230, 230, 230) : bgr(40, 40, 40));
+        for (int b = 0; b < 3; ++b)
+            cv::circle(image, {win.br().x - int((16 + b * 24) * ui), win.y + title / 2}, int(7 * ui),
+                       b == 0 ? bgr(230, 80, 70) : bgr(160, 160, 160), -1, cv::LINE_AA);
+        windowContent(image, {win.x + 1, win.y + title, win.width - 2, win.height - title - 1}, ui, dark);
+    }
+    return image;
+}
+
+cv::Mat phoneScreen(cv::Size size) {
+    const double ui = size.width / 390.0;
+    const bool dark = chance(0.3);
+    cv::Mat image(size, CV_8UC3, dark ? bgr(0, 0, 0) : bgr(255, 255, 255));
+    const cv::Scalar fg = dark ? bgr(235, 235, 235) : bgr(20, 20, 20);
+    draw(image, fonts.bold, "9:" + std::to_string(uniform(10, 59)), {int(28 * ui), int(14 * ui)}, int(15 * ui), fg);
+    cv::rectangle(image, {size.width - int(50 * ui), int(16 * ui), int(25 * ui), int(12 * ui)}, fg, -1);
+    cv::line(image, {0, int(100 * ui)}, {size.width, int(100 * ui)}, bgr(200, 200, 200), int(ui));
+    draw(image, fonts.bold, pick(vocabulary), {int(20 * ui), int(60 * ui)}, int(24 * ui), fg);
+    int y = int(115 * ui);
+    const bool chat = chance(0.5);
+    while (y < size.height - int(120 * ui)) {
+        if (chat) {
+            const bool mine = chance(0.5);
+            const std::string msg = sentence(uniform(2, 5));
+            const int w = std::min(size.width * 3 / 4, textWidth(fonts.sans, msg, int(16 * ui)) + int(28 * ui));
+            const cv::Rect bubble(mine ? size.width - w - int(12 * ui) : int(12 * ui), y, w, int(38 * ui));
+            cv::rectangle(image, bubble, mine ? bgr(10, 132, 255) : (dark ? bgr(38, 38, 40) : bgr(233, 233, 235)), -1);
+            draw(image, fonts.sans, msg, {bubble.x + int(14 * ui), y + int(9 * ui)}, int(16 * ui),
+                 mine ? bgr(255, 255, 255) : fg);
+            y += int(50 * ui);
+        } else {
+            cv::circle(image, {int(36 * ui), y + int(24 * ui)}, int(20 * ui),
+                       bgr(uniform(60, 240), uniform(60, 240), uniform(60, 240)), -1, cv::LINE_AA);
+            draw(image, fonts.bold, pick(vocabulary) + " " + pick(vocabulary), {int(70 * ui), y + int(6 * ui)}, int(16 * ui), fg);
+            draw(image, fonts.sans, sentence(4), {int(70 * ui), y + int(28 * ui)}, int(14 * ui), bgr(130, 130, 130));
+            y += int(64 * ui);
+            cv::line(image, {int(70 * ui), y - int(6 * ui)}, {size.width, y - int(6 * ui)}, bgr(210, 210, 210), 1);
+        }
+    }
+    cv::rectangle(image, {0, size.height - int(84 * ui), size.width, int(84 * ui)}, dark ? bgr(22, 22, 22) : bgr(248, 248, 248), -1);
+    for (int i = 0; i < 4; ++i)
+        cv::rectangle(image, {int((40 + i * 90) * ui), size.height - int(70 * ui), int(26 * ui), int(26 * ui)}, bgr(120, 120, 128), -1);
+    return image;
+}
+
+cv::Mat receiptPaper() {
+    const int w = 576, text = 22, step = 30;
+    const int items = uniform(3, 14);
+    cv::Mat paper(step * (items + 16), w, CV_8UC3, bgr(250, 250, 246));
+    int y = 20;
+    const std::string shop = pick(vocabulary) + " " + pick(vocabulary);
+    std::string upper = shop;
+    for (auto& c : upper) c = char(std::toupper(c));
+    draw(paper, fonts.monoBold, upper, {w / 2 - textWidth(fonts.monoBold, upper, 28) / 2, y}, 28, bgr(20, 20, 20));
+    y += 44;
+    draw(paper, fonts.mono, std::to_string(uniform(1, 999)) + " Main Street", {40, y}, text, bgr(30, 30, 30));
+    y += step;
+    draw(paper, fonts.mono, "2024-0" + std::to_string(uniform(1, 9)) + "-1" + std::to_string(uniform(0, 9)) + " 12:" +
+                                std::to_string(uniform(10, 59)), {40, y}, text, bgr(30, 30, 30));
+    y += step + 10;
+    double subtotal = 0;
+    auto row = [&](const std::string& left, const std::string& right, bool strong = false) {
+        const auto& font = strong ? fonts.monoBold : fonts.mono;
+        draw(paper, font, left, {30, y}, text, bgr(25, 25, 25));
+        draw(paper, font, right, {w - 30 - textWidth(font, right, text), y}, text, bgr(25, 25, 25));
+        y += step;
+    };
+    static const std::vector<std::string> goods = {"COFFEE", "BREAD", "MILK 1L", "APPLES", "PASTA", "CHEESE",
+                                                   "WATER", "EGGS 12", "BUTTER", "RICE", "TEA", "SOAP", "JUICE"};
+    for (int i = 0; i < items; ++i) {
+        const double price = uniformReal(0.5, 25);
+        subtotal += price;
+        row(pick(goods), money(price));
+    }
+    y += 6;
+    cv::line(paper, {30, y}, {w - 30, y}, bgr(60, 60, 60), 1);
+    y += 10;
+    const double tax = subtotal * 0.08;
+    row("SUBTOTAL", money(subtotal));
+    row("TAX 8%", money(tax));
+    row("TOTAL", money(subtotal + tax), true);
+    const double cash = std::ceil((subtotal + tax) / 10) * 10;
+    if (chance(0.5)) {
+        row("CASH", money(cash));
+        row("CHANGE", money(cash - subtotal - tax));
+    } else {
+        row("VISA ****" + std::to_string(uniform(1000, 9999)), money(subtotal + tax));
+    }
+    y += 10;
+    draw(paper, fonts.mono, "THANK YOU", {w / 2 - 60, y}, text, bgr(30, 30, 30));
+    return paper;
+}
+
+cv::Mat invoicePage() {
+    cv::Mat page(1754, 1240, CV_8UC3, bgr(255, 255, 255));
+    const cv::Scalar ink = bgr(25, 25, 30);
+    draw(page, fonts.bold, "INVOICE", {100, 100}, 64, ink);
+    draw(page, fonts.sans, "Invoice No. " + std::to_string(uniform(1000, 99999)), {800, 110}, 24, ink);
+    draw(page, fonts.sans, "Date: 2024-03-" + std::to_string(uniform(10, 28)), {800, 150}, 24, ink);
+    draw(page, fonts.bold, "Bill To:", {100, 260}, 26, ink);
+    draw(page, fonts.sans, pick(vocabulary) + " " + pick(vocabulary) + " Ltd", {100, 300}, 24, ink);
+    draw(page, fonts.sans, std::to_string(uniform(1, 99)) + " Station Road", {100, 335}, 24, ink);
+    int y = 450;
+    cv::rectangle(page, {100, y - 10, 1040, 50}, bgr(230, 232, 236), -1);
+    draw(page, fonts.bold, "Qty", {110, y}, 24, ink);
+    draw(page, fonts.bold, "Description", {220, y}, 24, ink);
+    draw(page, fonts.bold, "Unit Price", {700, y}, 24, ink);
+    draw(page, fonts.bold, "Amount", {960, y}, 24, ink);
+    y += 60;
+    double subtotal = 0;
+    for (int i = 0, n = uniform(3, 12); i < n; ++i) {
+        const int qty = uniform(1, 9);
+        const double unit = uniformReal(5, 400);
+        subtotal += qty * unit;
+        draw(page, fonts.sans, std::to_string(qty), {110, y}, 24, ink);
+        draw(page, fonts.sans, pick(vocabulary) + " " + pick(vocabulary), {220, y}, 24, ink);
+        draw(page, fonts.sans, money(unit), {700, y}, 24, ink);
+        draw(page, fonts.sans, money(qty * unit), {960, y}, 24, ink);
+        y += 45;
+        cv::line(page, {100, y - 8}, {1140, y - 8}, bgr(210, 210, 210), 1);
+    }
+    y += 30;
+    for (const auto& [label, value] : std::vector<std::pair<std::string, double>>{
+             {"Subtotal", subtotal}, {"Tax 20%", subtotal * 0.2}, {"Total Due", subtotal * 1.2}}) {
+        draw(page, fonts.bold, label, {700, y}, 26, ink);
+        draw(page, fonts.sans, money(value), {960, y}, 26, ink);
+        y += 48;
+    }
+    return page;
+}
+
+cv::Mat documentPage() {
+    cv::Mat page(1754, 1240, CV_8UC3, bgr(255, 255, 255));
+    const cv::Scalar ink = bgr(20, 20, 20);
+    const auto& font = chance(0.5) ? fonts.serif : fonts.sans;
+    const int text = uniform(22, 28);
+    draw(page, fonts.bold, sentence(uniform(2, 5)), {120, 120}, 40, ink);
+    int y = 220;
+    while (y < 1754 - 150) {
+        for (int l = 0, lines = uniform(3, 8); l < lines && y < 1754 - 150; ++l) {
+            std::string line;
+            while (true) {
+                const std::string next = line + (line.empty() ? "" : " ") + pick(vocabulary);
+                if (textWidth(font, next, text) > 1000) break;
+                line = next;
+            }
+            draw(page, font, line, {120, y}, text, ink);
+            y += int(text * 1.5);
+        }
+        y += text;
+    }
+    return page;
+}
+
+// The paper photographed with a phone: on a table, skewed, shaded, noised.
+cv::Mat photographed(const cv::Mat& paper) {
+    const cv::Size size = chance(0.7) ? cv::Size(3024, 4032) : cv::Size(4032, 3024);
+    cv::Mat table = photoCrop(pick(sources), {size.width / 8, size.height / 8}, 0.3);
+    cv::GaussianBlur(table, table, {0, 0}, 6);
+    table *= 0.6;
+    cv::resize(table, table, size, 0, 0, cv::INTER_LINEAR);
+    const double fill = uniformReal(0.55, 0.85);
+    const double scale = std::min(size.width * fill / paper.cols, size.height * fill / paper.rows);
+    const double pw = paper.cols * scale, ph = paper.rows * scale;
+    const cv::Point2f c(size.width / 2.0f, size.height / 2.0f);
+    auto jitter = [&] { return float(uniformReal(-0.03, 0.03) * std::min(pw, ph)); };
+    const cv::Point2f from[4] = {{0, 0}, {float(paper.cols), 0}, {float(paper.cols), float(paper.rows)}, {0, float(paper.rows)}};
+    const cv::Point2f to[4] = {{float(c.x - pw / 2 + jitter()), float(c.y - ph / 2 + jitter())},
+                               {float(c.x + pw / 2 + jitter()), float(c.y - ph / 2 + jitter())},
+                               {float(c.x + pw / 2 + jitter()), float(c.y + ph / 2 + jitter())},
+                               {float(c.x - pw / 2 + jitter()), float(c.y + ph / 2 + jitter())}};
+    cv::warpPerspective(paper, table, cv::getPerspectiveTransform(from, to), size, cv::INTER_LINEAR,
+                        cv::BORDER_TRANSPARENT);
+    // Light from one side.
+    cv::Mat shade(size, CV_32F);
+    const double a = uniformReal(0.65, 0.85), b = uniformReal(0.95, 1.05);
+    const bool vertical = chance(0.5);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            shade.at<float>(y, x) = float(a + (b - a) * (vertical ? double(y) / size.height : double(x) / size.width));
+    cv::Mat f;
+    table.convertTo(f, CV_32FC3);
+    cv::Mat shade3;
+    cv::merge(std::vector<cv::Mat>{shade, shade, shade}, shade3);
+    f = f.mul(shade3);
+    f.convertTo(table, CV_8UC3);
+    cv::GaussianBlur(table, table, {0, 0}, uniformReal(0.8, 1.6));
+    addNoise(table, 3.5);
+    return table;
+}
+
+cv::Mat meme(cv::Size size, bool bottomToo) {
+    cv::Mat image = photoCrop(pick(sources), size, 0.6);
+    static const std::vector<std::string> starts = {"WHEN YOU", "ME AFTER", "NOBODY", "THAT MOMENT", "ONE DOES NOT",
+                                                    "FINALLY", "EVERY TIME", "MONDAY"};
+    static const std::vector<std::string> ends = {"SIMPLY WALK IN", "FORGET THE PASSWORD", "IT WORKS",
+                                                  "THE COFFEE IS GONE", "ASKED FOR THIS", "IS OVER AGAIN",
+                                                  "THE BUILD PASSES", "READS THE MANUAL"};
+    auto caption = [&](std::string text, bool top) {
+        for (auto& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+        int height = size.height / 9;
+        while (textWidth(fonts.bold, text, height) > size.width * 0.94 && height > 10) height -= 2;
+        const int w = textWidth(fonts.bold, text, height);
+        const cv::Point at(size.width / 2 - w / 2, top ? size.height / 40 : size.height - height * 13 / 10 - size.height / 40);
+        const int o = std::max(2, height / 14);
+        for (int dy = -o; dy <= o; dy += o)
+            for (int dx = -o; dx <= o; dx += o)
+                if (dx || dy) draw(image, fonts.bold, text, {at.x + dx, at.y + dy}, height, bgr(0, 0, 0));
+        draw(image, fonts.bold, text, at, height, bgr(255, 255, 255));
+    };
+    caption(pick(starts) + " " + pick(vocabulary) + "S", true);
+    if (bottomToo) caption(pick(ends), false);
+    return image;
+}
+
+cv::Mat blurred(Source& source) {
+    const cv::Size size = pick(cameraSizes);
+    cv::Mat image = photoCrop(source, {size.width / 4, size.height / 4}, 0.7);
+    // Blur sized against the picture, as an out-of-focus or shaken shot is.
+    const double thumbPixel = std::max(image.cols, image.rows) / 256.0;
+    if (chance(0.5)) {
+        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * uniformReal(3.0, 5.0));
+    } else {
+        const int length = std::max(3, int(thumbPixel * uniformReal(14, 22))) | 1;
+        cv::Mat kernel = cv::Mat::zeros(length, length, CV_32F);
+        const double angle = uniformReal(0, CV_PI);
+        const cv::Point mid(length / 2, length / 2);
+        const cv::Point d(int(std::cos(angle) * length / 2), int(std::sin(angle) * length / 2));
+        cv::line(kernel, mid - d, mid + d, cv::Scalar(1), 1, cv::LINE_AA);
+        kernel /= cv::sum(kernel)[0];
+        cv::filter2D(image, image, -1, kernel);
+        // A shaken hand also leaves the shot a little out of focus.
+        cv::GaussianBlur(image, image, {0, 0}, thumbPixel * 1.5);
+    }
+    cv::resize(image, image, size, 0, 0, cv::INTER_LINEAR);
+    addNoise(image, 2.0);
+    return image;
+}
+
+// --- files -------------------------------------------------------------------
+
+// A minimal EXIF block (APP1) naming a camera's maker and model.
+std::vector<uchar> withCameraExif(std::vector<uchar> jpeg) {
+    const std::string make = "Kamerafabrik", model = "KF-" + std::to_string(uniform(10, 99));
+    std::vector<uchar> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&](int v) { tiff.push_back(uchar(v & 255)); tiff.push_back(uchar(v >> 8)); };
+    auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) tiff.push_back(uchar(v >> (8 * i))); };
+    const unsigned strings = 8 + 2 + 2 * 12 + 4;
+    u16(2);
+    u16(0x010F); u16(2); u32(unsigned(make.size() + 1)); u32(strings);
+    u16(0x0110); u16(2); u32(unsigned(model.size() + 1)); u32(unsigned(strings + make.size() + 1));
+    u32(0);
+    for (const auto& s : {make, model}) {
+        tiff.insert(tiff.end(), s.begin(), s.end());
+        tiff.push_back(0);
+    }
+    std::vector<uchar> app1 = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    const std::size_t length = app1.size() - 2;
+    app1[2] = uchar(length >> 8);
+    app1[3] = uchar(length & 255);
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    return jpeg;
+}
+
+void save(const fs::path& file, const cv::Mat& image, bool camera, int quality = 90) {
+    std::vector<uchar> bytes;
+    if (file.extension() == ".png") {
+        cv::imencode(".png", image, bytes, {cv::IMWRITE_PNG_COMPRESSION, 3});
+    } else {
+        cv::imencode(".jpg", image, bytes, {cv::IMWRITE_JPEG_QUALITY, quality});
+        if (camera) bytes = withCameraExif(std::move(bytes));
+    }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder> [count=300] [seed=1]\n", argv[0]);
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    const int count = argc > 2 ? std::max(5, std::atoi(argv[2])) : 300;
+    rng.seed(argc > 3 ? unsigned(std::atoi(argv[3])) : 1u);
+    fs::create_directories(folder);
+    findSources();
+    if (sources.empty()) {
+        std::fprintf(stderr, "no source photos: install opencv-doc and plasma-workspace-wallpapers\n");
+        return 1;
+    }
+    fonts = {loadFont("DejaVuSans.ttf"), loadFont("DejaVuSans-Bold.ttf"), loadFont("DejaVuSansMono.ttf"),
+             loadFont("DejaVuSansMono-Bold.ttf"), loadFont("DejaVuSerif.ttf")};
+
+    std::ofstream manifest(folder / "manifest.tsv");
+    std::map<std::string, int> made;
+    for (int i = 0; i < count; ++i) {
+        // Shares of a photo library: mostly photos, then screens, papers, memes, blurred shots.
+        const double roll = uniformReal(0, 1);
+        const std::string kind = roll < 0.36 ? "photo" : roll < 0.56 ? "screenshot" : roll < 0.76 ? "receipt"
+                               : roll < 0.88 ? "meme" : "blurry";
+        char name[64];
+        std::snprintf(name, sizeof name, "img_%05d", i);
+        std::string file = name;
+        if (kind == "photo") {
+            Source& source = sharpSource();
+            cv::Mat image;
+            bool camera = true;
+            if (source.wallpaper && chance(0.5)) {  // saved at a screen size, no camera
+                image = sourceImage(source).clone();
+                const auto& s = pick(desktopSizes);
+                cv::resize(image, image, s, 0, 0, cv::INTER_AREA);
+                camera = false;
+            } else if (!source.wallpaper) {  // the samples at about their own size
+                const cv::Mat& original = sourceImage(source);
+                image = photoCrop(source, {int(original.cols * 0.9), int(original.rows * 0.9)}, 0.8);
+                camera = chance(0.5);
+            } else {
+                const cv::Size s = pick(cameraSizes);
+                image = photoCrop(source, {s.width / 2, s.height / 2}, 0.7);
+                cv::resize(image, image, s, 0, 0, cv::INTER_CUBIC);
+                addNoise(image, 2.5);
+            }
+            file += ".jpg";
+            save(folder / file, image, camera, uniform(82, 95));
+        } else if (kind == "screenshot") {
+            const cv::Mat image = chance(0.7) ? desktop(pick(desktopSizes)) : phoneScreen(pick(phoneSizes));
+            file += chance(0.75) ? ".png" : ".jpg";
+            save(folder / file, image, false, 92);
+        } else if (kind == "receipt") {
+            const int which = uniform(0, 2);
+            const cv::Mat paper = which == 0 ? receiptPaper() : which == 1 ? invoicePage() : documentPage();
+            if (which != 0 && chance(0.3)) {  // a flat scan
+                cv::Mat scan = paper.clone();
+                addNoise(scan, 1.5);
+                file += ".jpg";
+                save(folder / file, scan, false, 90);
+            } else {
+                file += ".jpg";
+                save(folder / file, photographed(paper), true, 88);
+            }
+        } else if (kind == "meme") {
+            const int side = uniform(500, 1100);
+            const cv::Mat image = meme({side, int(side * uniformReal(0.75, 1.25))}, chance(0.8));
+            file += ".jpg";
+            save(folder / file, image, false, uniform(75, 90));
+        } else {
+            file += ".jpg";
+            save(folder / file, blurred(pick(sources)), true, 90);
+        }
+        manifest << file << '\t' << kind << '\t' << "g" << i << '\n';
+        ++made[kind];
+    }
+    for (const auto& [kind, n] : made) std::printf("%-10s %d\n", kind.c_str(), n);
+    return 0;
+}

@@ -1,0 +1,291 @@
+// Calibrates the photo labels on a set written by gen_photo_kinds: every
+// image is thumbnailed and labelled as the photo analyser does, sorted by the
+// analyser's label tests (screenshot, then receipt, then meme, then blurry by
+// sharpness), and compared with the kind in the manifest.
+//
+//   photo_labels <folder> [threads=8]
+//
+// Prints per kind: count, precision, recall; then the median time per image,
+// the share of it spent on images that ran OCR, and the peak memory.
+// KELVO_LABELS_DEBUG=1 also lists every image sorted wrongly with its labels.
+#include "platform/image/ImageFile.h"
+#include "platform/image/ImageLabels.h"
+#include "platform/image/PictureClassifier.h"
+#include "platform/image/FaceEvidence.h"
+#include "platform/image/LabelRules.h"
+#include "platform/image/TextRecognizer.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace kelvo::platform;
+
+namespace {
+
+struct Item {
+    std::string path, kind;
+    std::string predicted;
+    std::vector<Classification> labels;
+    double ms = 0;
+    bool ocr = false;
+    double sharpness = 0;
+    labels::PictureStatistics stats;
+    labels::PaperRegion paper;
+    labels::CaptionBands captions;
+    int pageLines = 0;
+    std::vector<labels::RecognizedLine> text;
+    std::size_t lines = 0;
+};
+
+// The file carries the EXIF block a camera writes (only until the real
+// header reader is in place).
+bool hasExif(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(65536, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    return head.find(std::string("Exif\0\0", 6)) != std::string::npos;
+}
+
+Bitmap toBitmap(const cv::Mat& bgr) {
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    Bitmap b;
+    b.width = rgb.cols;
+    b.height = rgb.rows;
+    b.channels = 3;
+    b.pixels.assign(rgb.data, rgb.data + rgb.total() * 3);
+    return b;
+}
+
+std::optional<Bitmap> openCvThumbnail(const cv::Mat& full, int maxSide) {
+    if (full.empty()) return std::nullopt;
+    const double scale = std::min(1.0, double(maxSide) / std::max(full.cols, full.rows));
+    cv::Mat small;
+    cv::resize(full, small, {}, scale, scale, cv::INTER_AREA);
+    return toBitmap(small);
+}
+
+// The analyser's sharpness: the variance of the Laplacian at 256 pixels.
+double laplacianVariance(const Bitmap& image) {
+    cv::Mat m(image.height, image.width, CV_8UC3, const_cast<std::uint8_t*>(image.pixels.data()));
+    const double scale = std::min(1.0, 256.0 / std::max({image.width, image.height, 1}));
+    const int w = std::max(int(scale * image.width), 8), h = std::max(int(scale * image.height), 8);
+    cv::Mat grey, small;
+    cv::cvtColor(m, grey, cv::COLOR_RGB2GRAY);
+    cv::resize(grey, small, {w, h}, 0, 0, cv::INTER_AREA);
+    double sum = 0, sum2 = 0;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            const int l = 4 * small.at<uchar>(y, x) - small.at<uchar>(y, x - 1) - small.at<uchar>(y, x + 1) -
+                          small.at<uchar>(y - 1, x) - small.at<uchar>(y + 1, x);
+            sum += l;
+            sum2 += double(l) * l;
+        }
+    const double n = double(w - 2) * (h - 2);
+    return sum2 / n - (sum / n) * (sum / n);
+}
+
+bool ids(const std::vector<Classification>& labels, std::initializer_list<const char*> words, float min) {
+    for (const auto& label : labels)
+        if (label.confidence >= min)
+            for (const char* word : words)
+                if (label.identifier.find(word) != std::string::npos) return true;
+    return false;
+}
+
+std::string sortedAs(const std::vector<Classification>& labels, double sharpness, int width) {
+    if (ids(labels, {"screenshot"}, 0.3f)) return "screenshot";
+    if (ids(labels, {"receipt", "invoice"}, 0.2f) || ids(labels, {"document", "paper"}, 0.6f)) return "receipt";
+    if (ids(labels, {"meme"}, 0.2f) ||
+        (ids(labels, {"text"}, 0.5f) && ids(labels, {"cartoon", "illustration", "comic", "poster", "people"}, 0.3f)))
+        return "meme";
+    if (sharpness < 22.0 && width >= 301) return "blurry";
+    return "photo";
+}
+
+void analyse(Item& item) {
+    // The real reader once it decodes; OpenCV until then.
+    std::optional<ImageProperties> properties = readImageProperties(item.path);
+    std::optional<Bitmap> thumbnail = properties ? readThumbnail(item.path, 512) : std::nullopt;
+    const bool real = properties && thumbnail;
+    cv::Mat full;
+    if (!real) {
+        full = cv::imread(item.path, cv::IMREAD_COLOR);
+        if (full.empty()) return;
+        properties = ImageProperties{full.cols, full.rows, hasExif(item.path)};
+        thumbnail = openCvThumbnail(full, 512);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    labels::LargerReader reader = [&](int side) {
+        return real ? readThumbnail(item.path, side) : openCvThumbnail(full, side);
+    };
+    const auto evidence = labels::gatherEvidence(*thumbnail, *properties, reader);
+    item.labels = labels::labelsFor(evidence);
+    item.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    item.ocr = evidence.ocrRan;
+    item.stats = evidence.statistics;
+    item.lines = evidence.lines.size();
+    item.paper = evidence.paper;
+    item.captions = evidence.captions;
+    item.pageLines = evidence.pageLines;
+    item.text = evidence.text;
+    item.sharpness = laplacianVariance(*thumbnail);
+    item.predicted = sortedAs(item.labels, item.sharpness, properties->width);
+}
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The memory one thread's OCR engine and face cascade take: engines are made
+// on `threads` threads, measured while all are alive.
+double engineMegabytesPerThread(int threads) {
+    const cv::Mat tiny(64, 256, CV_8UC1, cv::Scalar(255));
+    const long before = residentKb();
+    std::mutex mutex;
+    std::condition_variable cv;
+    int ready = 0;
+    bool measured = false;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            labels::recognizeText(tiny, {0, 0, tiny.cols, tiny.rows});
+            labels::findFaces(tiny);
+            std::unique_lock lock(mutex);
+            ++ready;
+            cv.notify_all();
+            cv.wait(lock, [&] { return measured; });
+        });
+    long after = 0;
+    {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return ready == threads; });
+        after = residentKb();
+        measured = true;
+        cv.notify_all();
+    }
+    for (auto& t : pool) t.join();
+    return (after - before) / 1024.0 / threads;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder> [threads=8]\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const int threads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
+    std::vector<Item> items;
+    std::ifstream manifest(folder + "/manifest.tsv");
+    for (std::string line; std::getline(manifest, line);) {
+        std::istringstream fields(line);
+        Item item;
+        std::string relative, group;
+        if (std::getline(fields, relative, '\t') && std::getline(fields, item.kind, '\t')) {
+            item.path = folder + "/" + relative;
+            items.push_back(std::move(item));
+        }
+    }
+    if (items.empty()) {
+        std::fprintf(stderr, "no manifest in %s\n", folder.c_str());
+        return 1;
+    }
+
+    std::printf("OCR engine and face cascade: %.1f MB per thread (%d threads)\n", engineMegabytesPerThread(threads),
+                threads);
+    std::atomic<std::size_t> next{0};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t i; (i = next++) < items.size();) analyse(items[i]);
+        });
+    for (auto& t : pool) t.join();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const char* kinds[] = {"photo", "screenshot", "receipt", "meme", "blurry"};
+    std::printf("%-11s %6s %9s %7s\n", "kind", "count", "precision", "recall");
+    for (const char* kind : kinds) {
+        int count = 0, predicted = 0, right = 0;
+        for (const auto& item : items) {
+            count += item.kind == kind;
+            predicted += item.predicted == kind;
+            right += item.kind == kind && item.predicted == kind;
+        }
+        std::printf("%-11s %6d %9.3f %7.3f\n", kind, count, predicted ? double(right) / predicted : 1.0,
+                    count ? double(right) / count : 1.0);
+    }
+    std::vector<double> all, plain;
+    double ocrTotal = 0, total = 0;
+    int ocrCount = 0;
+    for (const auto& item : items) {
+        all.push_back(item.ms);
+        total += item.ms;
+        if (item.ocr) {
+            ++ocrCount;
+            ocrTotal += item.ms;
+        } else {
+            plain.push_back(item.ms);
+        }
+    }
+    std::vector<double> ocrOnly;
+    for (const auto& item : items)
+        if (item.ocr) ocrOnly.push_back(item.ms);
+    // The OCR share: what the images that ran OCR cost beyond a plain image.
+    const double ocrShare = total > 0 ? std::max(0.0, ocrTotal - ocrCount * median(plain)) / total : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("labelling: median %.1f ms per image (%.1f ms without OCR, %.1f ms with), OCR share %.0f%%, "
+                "OCR on %d of %zu images\n",
+                median(all), median(plain), median(ocrOnly), 100 * ocrShare, ocrCount, items.size());
+    std::printf("labelling alone: %.1f s of CPU, %.2f s spread over %d threads\n", total / 1000, total / 1000 / threads,
+                threads);
+    std::printf("wall %.2f s on %d threads (full-size decoding included), peak memory %ld MB\n", wall, threads,
+                usage.ru_maxrss / 1024);
+
+    if (const char* debug = std::getenv("KELVO_LABELS_DEBUG"); debug && (*debug == '1' || *debug == '2')) {
+        for (const auto& item : items) {
+            if (item.kind == item.predicted && *debug == '1') continue;
+            std::printf("%s %s -> %s  flat %.2f top %.2f edges %.1f lines %zu sheet %.2f ink %.3f page %d "
+                        "caption %.3f/%.3f sharp %.0f ocr %d %.0fms |",
+                        item.path.c_str(), item.kind.c_str(), item.predicted.c_str(), item.stats.flatShare,
+                        item.stats.topColourShare, item.stats.straightEdges, item.lines, item.paper.share,
+                        item.paper.inkShare, item.pageLines, item.captions.top, item.captions.bottom,
+                        item.sharpness, item.ocr, item.ms);
+            for (const auto& l : item.labels) std::printf(" %s %.2f", l.identifier.c_str(), l.confidence);
+            std::printf(" |");
+            for (const auto& line : item.text)
+                for (const auto& w : line.words) std::printf(" %s:%.0f", w.text.c_str(), 100 * w.confidence);
+            std::printf("\n");
+        }
+    }
+    return 0;
+}

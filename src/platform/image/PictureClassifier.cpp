@@ -1,0 +1,147 @@
+#include "platform/image/PictureClassifier.h"
+
+#include "platform/image/FaceEvidence.h"
+#include "platform/image/LabelRules.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo::platform::labels {
+
+namespace {
+
+// Print lower than this on the thumbnail is read again from a larger decode.
+constexpr int kSmallLineHeight = 12;
+// The larger decode: enough for a receipt or page filling most of a phone
+// photo, small enough to decode and search in a few milliseconds.
+constexpr int kLargerSide = 1280;
+// Words read per page: enough for its receipt words and prices, cheap to read.
+constexpr std::size_t kSampledLines = 10;
+// On the larger decode print is found word by word: a photographed page is
+// seldom level, and a slanted line runs into its neighbours.
+constexpr int kWordGap = 5;
+
+cv::Mat rgbOf(const Bitmap& bitmap) {
+    cv::Mat wrapped(bitmap.height, bitmap.width, bitmap.channels == 1 ? CV_8UC1 : CV_8UC3,
+                    const_cast<std::uint8_t*>(bitmap.pixels.data()));
+    cv::Mat rgb;
+    if (bitmap.channels == 1) cv::cvtColor(wrapped, rgb, cv::COLOR_GRAY2RGB);
+    else rgb = wrapped.clone();
+    return rgb;
+}
+
+cv::Mat greyOf(const cv::Mat& rgb) {
+    cv::Mat grey;
+    cv::cvtColor(rgb, grey, cv::COLOR_RGB2GRAY);
+    return grey;
+}
+
+// The tallest box (a title, a shop's name, "INVOICE") and others spread evenly down the page.
+std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
+    if (boxes.size() <= kSampledLines) return boxes;
+    std::vector<cv::Rect> sample;
+    const auto tallest = std::max_element(boxes.begin(), boxes.end(),
+                                          [](const cv::Rect& a, const cv::Rect& b) { return a.height < b.height; });
+    sample.push_back(*tallest);
+    for (std::size_t i = 0; i + 1 < kSampledLines; ++i) {
+        const auto& box = boxes[i * (boxes.size() - 1) / (kSampledLines - 2)];
+        if (box != *tallest) sample.push_back(box);
+    }
+    return sample;
+}
+
+// Finds the print on the sheet, from a larger decode when it is too small on
+// the thumbnail, and reads a sample of its lines.
+void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerReader& readLarger) {
+    const cv::Rect sheet = evidence.paper.box;
+    cv::Mat grey = thumbGrey;
+    double scale = 1;
+    std::vector<TextLine> lines;
+    for (const auto& line : evidence.lines)
+        if ((line.box & sheet).area() * 2 > line.box.area()) lines.push_back(line);
+    const int longer = std::max(thumbGrey.cols, thumbGrey.rows);
+    if ((lines.size() < 6 || medianLineHeight(lines) < kSmallLineHeight) && readLarger && longer < kLargerSide) {
+        if (auto larger = readLarger(kLargerSide); larger && !larger->empty() && larger->width > thumbGrey.cols) {
+            grey = greyOf(rgbOf(*larger));
+            scale = double(grey.cols) / thumbGrey.cols;
+            const cv::Rect area = cv::Rect(int(sheet.x * scale), int(sheet.y * scale), int(sheet.width * scale),
+                                           int(sheet.height * scale)) & cv::Rect({0, 0}, grey.size());
+            lines = findTextLines(grey(area), kWordGap);
+            for (auto& line : lines) line.box += area.tl();
+        }
+    }
+    evidence.pageLines = int(lines.size());
+    if (!isPage(evidence)) return;
+    std::vector<cv::Rect> boxes;
+    for (const auto& line : lines) boxes.push_back(line.box);
+    const std::vector<cv::Rect> sample = sampleLines(boxes);
+    // Three of them first: texture that passed for print reads as no word,
+    // and a receipt may already show its words; then the rest need not be read.
+    std::vector<cv::Rect> probe, rest;
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        (i == 0 || i == sample.size() / 2 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    evidence.text = recognizeLines(grey, probe);
+    evidence.ocrRan = true;
+    const bool read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
+        return std::any_of(line.words.begin(), line.words.end(), isConfidentWord);
+    });
+    if (read && !rest.empty() && !isSettledPaper(evidence)) {
+        auto more = recognizeLines(grey, rest);
+        evidence.text.insert(evidence.text.end(), more.begin(), more.end());
+    }
+    for (auto& line : evidence.text)
+        for (auto& word : line.words)
+            word.box = cv::Rect(int(word.box.x / scale), int(word.box.y / scale), int(word.box.width / scale),
+                                int(word.box.height / scale));
+}
+
+// Reads the caption bands, their white letters turned black on white.
+void readCaptions(PictureEvidence& evidence, const cv::Mat& rgb) {
+    const cv::Mat ink = captionInk(rgb);
+    for (const cv::Rect& box : {evidence.captions.topBox, evidence.captions.bottomBox}) {
+        if (box.empty()) continue;
+        const cv::Rect area = cv::Rect(box.x - 8, box.y - 8, box.width + 16, box.height + 16) & cv::Rect({0, 0}, rgb.size());
+        auto lines = recognizeText(ink, area);
+        evidence.captionText.insert(evidence.captionText.end(), lines.begin(), lines.end());
+    }
+    evidence.ocrRan = true;
+}
+
+} // namespace
+
+PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& properties,
+                               const LargerReader& readLarger) {
+    PictureEvidence evidence;
+    evidence.properties = properties;
+    if (thumbnail.empty() || (thumbnail.channels != 1 && thumbnail.channels != 3) ||
+        thumbnail.pixels.size() < std::size_t(thumbnail.width) * thumbnail.height * thumbnail.channels)
+        return evidence;
+    const cv::Mat rgb = rgbOf(thumbnail);
+    const cv::Mat grey = greyOf(rgb);
+    evidence.thumbnail = rgb.size();
+    evidence.statistics = measurePicture(rgb);
+    evidence.lines = findTextLines(grey);
+    evidence.paper = findPaper(rgb);
+    evidence.captions = findCaptionBands(rgb);
+
+    // A screen capture is sorted as one whatever its text says: no OCR.
+    if (screenshotConfidence(evidence) >= 0.3f) return evidence;
+    if (mayBePage(evidence)) readPage(evidence, grey, readLarger);
+    // Bright parts of a photo can pass for a sheet; unless words were read
+    // on it, the captions are read too.
+    if (!isReadPage(evidence) && mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
+    // Faces count only beside text (a captioned picture of people); looking
+    // for them costs as much as all the rest, so only pictures with words pay.
+    if (hasReadText(evidence)) evidence.faces = findFaces(grey);
+    return evidence;
+}
+
+std::vector<Classification> classifyPicture(const Bitmap& thumbnail, const ImageProperties& properties,
+                                            const LargerReader& readLarger) {
+    if (thumbnail.empty()) return {};
+    return labelsFor(gatherEvidence(thumbnail, properties, readLarger));
+}
+
+} // namespace kelvo::platform::labels

@@ -1,0 +1,32 @@
+#pragma once
+// Everything learned about one picture before it is given labels: the full
+// image's properties, the statistics, text lines, sheet of paper and caption
+// bands of its thumbnail, the faces on it and the words OCR read.
+#include "platform/image/CaptionBands.h"
+#include "platform/image/ImageFile.h"
+#include "platform/image/PaperRegion.h"
+#include "platform/image/PictureStatistics.h"
+#include "platform/image/TextLines.h"
+#include "platform/image/TextRecognizer.h"
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace kelvo::platform::labels {
+
+struct PictureEvidence {
+    ImageProperties properties;
+    cv::Size thumbnail;
+    PictureStatistics statistics;
+    std::vector<TextLine> lines;     // in thumbnail pixels
+    std::vector<cv::Rect> faces;     // in thumbnail pixels
+    PaperRegion paper;
+    CaptionBands captions;
+    int pageLines = 0;               // lines of print found on the paper, read large enough to see them
+    bool ocrRan = false;
+    std::vector<RecognizedLine> text;  // read on the page; word boxes in thumbnail pixels
+    std::vector<RecognizedLine> captionText;  // read in the caption bands
+};
+
+} // namespace kelvo::platform::labels

@@ -1,0 +1,95 @@
+#include "platform/image/PictureStatistics.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <functional>
+
+namespace kelvo::platform::labels {
+
+namespace {
+
+// Blocks whose channels vary by at most one level: a rendered flat fill; a
+// camera's sensor noise and JPEG's ringing almost never stay this still.
+double flatShare(const cv::Mat& rgb) {
+    const int block = 4;
+    long blocks = 0, flat = 0;
+    for (int y = 0; y + block <= rgb.rows; y += block) {
+        for (int x = 0; x + block <= rgb.cols; x += block) {
+            ++blocks;
+            const auto first = rgb.at<cv::Vec3b>(y, x);
+            bool same = true;
+            for (int dy = 0; dy < block && same; ++dy) {
+                const auto* row = rgb.ptr<cv::Vec3b>(y + dy) + x;
+                for (int dx = 0; dx < block && same; ++dx)
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(int(row[dx][c]) - int(first[c])) > 1) same = false;
+            }
+            if (same) ++flat;
+        }
+    }
+    return blocks ? double(flat) / blocks : 0;
+}
+
+// Runs of strong edge along a row longer than a quarter of its length, in
+// both directions: window borders, bars and panels; nature rarely draws them
+// straight. Counted in image sides: 1 is one edge across the whole picture.
+double straightRuns(const cv::Mat& grey) {
+    cv::Mat d;
+    cv::Sobel(grey, d, CV_16S, 0, 1, 3);
+    const int strong = 60, minRun = std::max(12, grey.cols / 4);
+    long covered = 0;
+    for (int y = 1; y + 1 < d.rows; ++y) {
+        const short* row = d.ptr<short>(y);
+        int run = 0;
+        for (int x = 0; x <= d.cols; ++x) {
+            if (x < d.cols && std::abs(row[x]) >= strong) {
+                ++run;
+            } else {
+                if (run >= minRun) covered += run;
+                run = 0;
+            }
+        }
+    }
+    // Each edge shows on two neighbouring rows of the Sobel image.
+    return covered / 2.0 / std::max(1, grey.cols);
+}
+
+} // namespace
+
+PictureStatistics measurePicture(const cv::Mat& rgb) {
+    PictureStatistics stats;
+    if (rgb.empty() || rgb.type() != CV_8UC3) return stats;
+    stats.flatShare = flatShare(rgb);
+
+    std::array<int, 4096> histogram{};
+    long paper = 0;
+    double saturation = 0;
+    for (int y = 0; y < rgb.rows; ++y) {
+        const auto* row = rgb.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < rgb.cols; ++x) {
+            const int r = row[x][0], g = row[x][1], b = row[x][2];
+            ++histogram[(r >> 4) << 8 | (g >> 4) << 4 | (b >> 4)];
+            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            const double s = hi ? double(hi - lo) / hi : 0;
+            saturation += s;
+            if (lo >= 150 && s < 0.18) ++paper;
+        }
+    }
+    const double pixels = double(rgb.total());
+    std::partial_sort(histogram.begin(), histogram.begin() + 8, histogram.end(), std::greater<>());
+    long top = 0;
+    for (int i = 0; i < 8; ++i) top += histogram[i];
+    stats.topColourShare = top / pixels;
+    stats.paperShare = paper / pixels;
+    stats.saturation = saturation / pixels;
+
+    cv::Mat grey;
+    cv::cvtColor(rgb, grey, cv::COLOR_RGB2GRAY);
+    stats.straightEdges = straightRuns(grey) + straightRuns(grey.t());
+    return stats;
+}
+
+} // namespace kelvo::platform::labels

@@ -1,0 +1,167 @@
+#include "platform/image/TextRecognizer.h"
+
+#include <opencv2/imgproc.hpp>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace kelvo::platform::labels {
+
+namespace {
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Tesseract's recognizer spreads each line over a team of OpenMP threads.
+// Called from many threads at once, that puts several times more threads
+// than cores in contention and makes reading ten times slower, so OpenMP
+// teams are kept to the thread that meets them. libgomp comes with
+// Tesseract; it is looked up rather than linked, and a build without OpenMP
+// simply lacks it.
+void oneOpenMpThread() {
+    using SetLevels = void (*)(int);
+    static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (set) set(0);
+}
+
+// An engine for this thread, or null when Tesseract cannot start.
+tesseract::TessBaseAPI* threadEngine() {
+    thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
+    thread_local bool tried = false;
+    if (!tried) {
+        tried = true;
+        oneOpenMpThread();
+        const std::string folder = tessdataFolder();
+        if (folder.empty()) return nullptr;
+        auto api = std::make_unique<tesseract::TessBaseAPI>();
+        // The legacy engine and its data are never loaded: LSTM alone is
+        // smaller per thread and reads print at least as well.
+        if (api->Init(folder.c_str(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
+        api->SetVariable("debug_file", "/dev/null");
+        // Everything read is dark on light (captions are turned so first):
+        // a second, inverted reading of each doubtful line only costs time.
+        api->SetVariable("tessedit_do_invert", "0");
+        engine = std::move(api);
+    }
+    return engine.get();
+}
+
+} // namespace
+
+std::string tessdataFolder() {
+    static const std::string folder = [] {
+        std::vector<std::string> candidates;
+        if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix) {
+            candidates.push_back(prefix);
+            candidates.push_back(std::string(prefix) + "/tessdata");
+        }
+        for (const char* base : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+                                 "/usr/share/tessdata", "/usr/local/share/tessdata"})
+            candidates.push_back(base);
+        for (const auto& candidate : candidates)
+            if (isFile(candidate + "/eng.traineddata")) return candidate;
+        return std::string();
+    }();
+    return folder;
+}
+
+namespace {
+
+// Noise that passed for print can keep Tesseract busy for a second; what it
+// has read when the time is up is kept. Print worth reading is done in far less.
+constexpr int kDeadlineMs = 150;
+
+// Recognizes `image` (one channel, rows packed) with `mode`; word boxes in its pixels.
+std::vector<RecognizedLine> recognize(const cv::Mat& image, tesseract::PageSegMode mode) {
+    std::vector<RecognizedLine> lines;
+    auto* api = threadEngine();
+    if (!api) return lines;
+    api->SetPageSegMode(mode);
+    api->SetImage(image.data, image.cols, image.rows, 1, static_cast<int>(image.step));
+    api->SetSourceResolution(300);
+    tesseract::ETEXT_DESC monitor;
+    monitor.set_deadline_msecs(kDeadlineMs);
+    api->Recognize(&monitor);
+    {
+        std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+        if (it && !it->Empty(tesseract::RIL_WORD)) {
+            do {
+                if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || lines.empty()) lines.emplace_back();
+                std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+                if (!text) continue;
+                RecognizedWord word;
+                word.text = text.get();
+                word.confidence = it->Confidence(tesseract::RIL_WORD) / 100.0f;
+                int left = 0, top = 0, right = 0, bottom = 0;
+                it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom);
+                word.box = cv::Rect(left, top, right - left, bottom - top);
+                lines.back().words.push_back(std::move(word));
+            } while (it->Next(tesseract::RIL_WORD));
+        }
+    }
+    api->Clear();
+    return lines;
+}
+
+} // namespace
+
+std::vector<RecognizedLine> recognizeText(const cv::Mat& grey, const cv::Rect& region) {
+    const cv::Rect area = region & cv::Rect(0, 0, grey.cols, grey.rows);
+    if (grey.empty() || grey.type() != CV_8UC1 || area.width < 8 || area.height < 8) return {};
+    auto lines = recognize(grey(area).clone(), tesseract::PSM_SPARSE_TEXT);
+    for (auto& line : lines)
+        for (auto& word : line.words) word.box += area.tl();
+    return lines;
+}
+
+std::vector<RecognizedLine> recognizeLines(const cv::Mat& grey, const std::vector<cv::Rect>& boxes) {
+    if (grey.empty() || grey.type() != CV_8UC1 || boxes.empty()) return {};
+    // Capitals about 30 pixels tall, a gap of half a line between lines. A
+    // long line keeps only its start and its end (where a receipt prints the
+    // price): reading costs by the width read.
+    const int height = 40, gap = 20, margin = 16, head = 360, tail = 280;
+    std::vector<cv::Mat> rows;
+    std::vector<cv::Rect> sources;
+    int width = 0;
+    for (const auto& box : boxes) {
+        const cv::Rect area = cv::Rect(box.x - 2, box.y - 3, box.width + 4, box.height + 6) & cv::Rect(0, 0, grey.cols, grey.rows);
+        if (area.width < 4 || area.height < 4) continue;
+        const double scale = double(height) / area.height;
+        cv::Mat row;
+        cv::resize(grey(area), row, {}, scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+        std::vector<cv::Mat> parts;
+        if (row.cols > head + tail + 40) parts = {row.colRange(0, head), row.colRange(row.cols - tail, row.cols)};
+        else parts = {row};
+        for (const auto& part : parts) {
+            width = std::max(width, part.cols);
+            rows.push_back(part);
+            sources.push_back(box);
+        }
+    }
+    if (rows.empty()) return {};
+    cv::Mat stack(int(rows.size()) * (height + gap) + 2 * margin, width + 2 * margin, CV_8UC1, cv::Scalar(255));
+    // Each line keeps its own paper: it is levelled to white so the stack reads as one page.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        cv::Mat row;
+        cv::normalize(rows[i], row, 0, 255, cv::NORM_MINMAX);
+        row.copyTo(stack(cv::Rect(margin, margin + int(i) * (height + gap), row.cols, row.rows)));
+    }
+    auto lines = recognize(stack, tesseract::PSM_SINGLE_BLOCK);
+    for (auto& line : lines)
+        for (auto& word : line.words) {
+            const int slot = std::clamp((word.box.y + word.box.height / 2 - margin) / (height + gap), 0,
+                                        int(sources.size()) - 1);
+            word.box = sources[std::size_t(slot)];
+        }
+    return lines;
+}
+
+} // namespace kelvo::platform::labels

@@ -1,0 +1,34 @@
+#pragma once
+// OCR with Tesseract's LSTM engine, one engine per thread, made on first use
+// and kept for the thread's life (an engine serves one thread at a time).
+// Without English training data there is no OCR: every call finds nothing.
+#include <opencv2/core.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kelvo::platform::labels {
+
+struct RecognizedWord {
+    std::string text;
+    float confidence = 0;  // 0 to 1
+    cv::Rect box;          // in the pixels of the image given
+};
+
+struct RecognizedLine {
+    std::vector<RecognizedWord> words;
+};
+
+// The words Tesseract finds anywhere in `region` of `grey` (8-bit, one
+// channel), line by line in reading order.
+std::vector<RecognizedLine> recognizeText(const cv::Mat& grey, const cv::Rect& region);
+
+// The words of the given line boxes of `grey`, read in one pass over the
+// lines stacked at a readable height; a word's box is its line's box. Far
+// cheaper than reading the page the lines come from.
+std::vector<RecognizedLine> recognizeLines(const cv::Mat& grey, const std::vector<cv::Rect>& lines);
+
+// The folder holding eng.traineddata, or empty when there is none.
+std::string tessdataFolder();
+
+} // namespace kelvo::platform::labels

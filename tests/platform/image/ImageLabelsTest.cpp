@@ -1,0 +1,215 @@
+// The labels of generated pictures, tested with the photo analyser's own
+// word lists and minimum confidences: a receipt, a captioned photo and a
+// desktop capture are told apart from a plain photo, also at a screen's size.
+#include "platform/image/ImageLabels.h"
+#include "platform/image/TextRecognizer.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <future>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using namespace kelvo::platform;
+
+namespace {
+
+Bitmap bitmapOf(const cv::Mat& bgr) {
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    Bitmap bitmap;
+    bitmap.width = rgb.cols;
+    bitmap.height = rgb.rows;
+    bitmap.channels = 3;
+    bitmap.pixels.assign(rgb.data, rgb.data + rgb.total() * 3);
+    return bitmap;
+}
+
+// The thumbnail the analyser would make: longer side at most 512.
+Bitmap thumbnailOf(const cv::Mat& bgr) {
+    const double scale = std::min(1.0, 512.0 / std::max(bgr.cols, bgr.rows));
+    cv::Mat small;
+    cv::resize(bgr, small, {}, scale, scale, cv::INTER_AREA);
+    return bitmapOf(small);
+}
+
+// The analyser's test: some label at `min` or more contains one of `words`.
+bool ids(const std::vector<Classification>& labels, std::initializer_list<const char*> words, float min) {
+    for (const auto& label : labels)
+        if (label.confidence >= min)
+            for (const char* word : words)
+                if (label.identifier.find(word) != std::string::npos) return true;
+    return false;
+}
+
+bool sortedAsScreenshot(const std::vector<Classification>& l) { return ids(l, {"screenshot"}, 0.3f); }
+bool sortedAsReceipt(const std::vector<Classification>& l) {
+    return ids(l, {"receipt", "invoice"}, 0.2f) || ids(l, {"document", "paper"}, 0.6f);
+}
+bool sortedAsMeme(const std::vector<Classification>& l) {
+    return ids(l, {"meme"}, 0.2f) ||
+           (ids(l, {"text"}, 0.5f) && ids(l, {"cartoon", "illustration", "comic", "poster", "people"}, 0.3f));
+}
+
+std::string describe(const std::vector<Classification>& labels) {
+    std::string out;
+    for (const auto& label : labels) out += label.identifier + "=" + std::to_string(label.confidence) + " ";
+    return out;
+}
+
+// A camera's photo: soft colour gradients, shapes with soft edges, sensor noise.
+cv::Mat naturalPhoto(cv::Size size, unsigned seed) {
+    cv::Mat photo(size, CV_8UC3);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            photo.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(90 + 80 * y / size.height), uchar(120 + 60 * x / size.width),
+                                                  uchar(60 + 100 * (x + y) / (size.width + size.height)));
+    cv::RNG rng(seed);
+    for (int i = 0; i < 12; ++i)
+        cv::circle(photo, {rng.uniform(0, size.width), rng.uniform(0, size.height)},
+                   rng.uniform(size.width / 20, size.width / 6),
+                   cv::Scalar(rng.uniform(30, 220), rng.uniform(30, 220), rng.uniform(30, 220)), -1, cv::LINE_AA);
+    cv::GaussianBlur(photo, photo, {0, 0}, size.width / 300.0);
+    cv::Mat noise(size, CV_16SC3);
+    rng.fill(noise, cv::RNG::NORMAL, 0, 6);
+    cv::Mat wide;
+    photo.convertTo(wide, CV_16SC3);
+    wide += noise;
+    wide.convertTo(photo, CV_8UC3);
+    return photo;
+}
+
+cv::Mat receipt() {
+    cv::Mat paper(720, 420, CV_8UC3, cv::Scalar(250, 250, 250));
+    const cv::Scalar ink(30, 30, 30);
+    auto row = [&](int y, const std::string& left, const std::string& right) {
+        cv::putText(paper, left, {24, y}, cv::FONT_HERSHEY_DUPLEX, 0.75, ink, 1, cv::LINE_AA);
+        int baseline = 0;
+        const int w = cv::getTextSize(right, cv::FONT_HERSHEY_DUPLEX, 0.75, 1, &baseline).width;
+        cv::putText(paper, right, {420 - 24 - w, y}, cv::FONT_HERSHEY_DUPLEX, 0.75, ink, 1, cv::LINE_AA);
+    };
+    cv::putText(paper, "CORNER MARKET", {80, 50}, cv::FONT_HERSHEY_DUPLEX, 1.0, ink, 2, cv::LINE_AA);
+    int y = 110;
+    for (const auto& [item, price] : std::vector<std::pair<std::string, std::string>>{
+             {"COFFEE", "4.50"}, {"BREAD", "2.99"}, {"MILK", "1.29"}, {"APPLES", "3.80"}, {"CHEESE", "6.45"}}) {
+        row(y, item, price);
+        y += 40;
+    }
+    cv::line(paper, {24, y - 20}, {396, y - 20}, ink, 1);
+    y += 10;
+    row(y, "SUBTOTAL", "19.03");
+    row(y += 40, "TAX", "1.52");
+    row(y += 40, "TOTAL", "20.55");
+    row(y += 40, "CASH", "25.00");
+    row(y += 40, "CHANGE", "4.45");
+    return paper;
+}
+
+// White capitals with a black outline over a photo, at the top and the bottom.
+cv::Mat captioned() {
+    cv::Mat photo = naturalPhoto({480, 420}, 7);
+    auto caption = [&](const std::string& text, int baselineY) {
+        int baseline = 0;
+        const int w = cv::getTextSize(text, cv::FONT_HERSHEY_DUPLEX, 1.3, 3, &baseline).width;
+        const cv::Point at((photo.cols - w) / 2, baselineY);
+        cv::putText(photo, text, at, cv::FONT_HERSHEY_DUPLEX, 1.3, cv::Scalar(0, 0, 0), 9, cv::LINE_AA);
+        cv::putText(photo, text, at, cv::FONT_HERSHEY_DUPLEX, 1.3, cv::Scalar(255, 255, 255), 3, cv::LINE_AA);
+    };
+    caption("WHEN THE BUILD", 60);
+    caption("FINALLY PASSES", 395);
+    return photo;
+}
+
+// A desktop: a flat background, a panel, a window with a title bar and print.
+cv::Mat desktop() {
+    cv::Mat screen(1080, 1920, CV_8UC3, cv::Scalar(120, 80, 40));
+    cv::rectangle(screen, {0, 1040, 1920, 40}, cv::Scalar(40, 38, 35), -1);
+    for (int i = 0; i < 6; ++i) cv::rectangle(screen, {12 + i * 44, 1048, 26, 26}, cv::Scalar(60 + 30 * i, 180, 220), -1);
+    const cv::Rect window(240, 120, 1300, 800);
+    cv::rectangle(screen, window, cv::Scalar(252, 252, 252), -1);
+    cv::rectangle(screen, {window.x, window.y, window.width, 40}, cv::Scalar(226, 224, 222), -1);
+    cv::rectangle(screen, window, cv::Scalar(120, 120, 120), 1);
+    cv::rectangle(screen, {window.x, window.y + 40, 260, window.height - 40}, cv::Scalar(238, 236, 236), -1);
+    for (int y = window.y + 90; y < window.br().y - 20; y += 34) {
+        cv::putText(screen, "Documents", {window.x + 20, y}, cv::FONT_HERSHEY_SIMPLEX, 0.7, cv::Scalar(40, 40, 40), 1,
+                    cv::LINE_AA);
+        cv::putText(screen, "quarterly report final version.txt     12 KB", {window.x + 290, y},
+                    cv::FONT_HERSHEY_SIMPLEX, 0.7, cv::Scalar(30, 30, 30), 1, cv::LINE_AA);
+    }
+    return screen;
+}
+
+bool ocrAvailable() { return !labels::tessdataFolder().empty(); }
+
+} // namespace
+
+TEST(ImageLabels, RenderedReceiptIsSortedAsReceipt) {
+    if (!ocrAvailable()) GTEST_SKIP() << "no English training data for Tesseract";
+    const cv::Mat paper = receipt();
+    const auto labels = classifyImage("", thumbnailOf(paper), {paper.cols, paper.rows, false});
+    EXPECT_TRUE(ids(labels, {"receipt", "invoice"}, 0.2f)) << describe(labels);
+    // A flat scan of white paper, at no screen's size, is no screenshot.
+    EXPECT_FALSE(sortedAsScreenshot(labels)) << describe(labels);
+}
+
+TEST(ImageLabels, CaptionedPhotoIsSortedAsMeme) {
+    if (!ocrAvailable()) GTEST_SKIP() << "no English training data for Tesseract";
+    const cv::Mat photo = captioned();
+    const auto labels = classifyImage("", thumbnailOf(photo), {photo.cols, photo.rows, false});
+    EXPECT_TRUE(ids(labels, {"text"}, 0.5f) || ids(labels, {"meme"}, 0.2f)) << describe(labels);
+    EXPECT_TRUE(sortedAsMeme(labels)) << describe(labels);
+    EXPECT_FALSE(sortedAsScreenshot(labels) || sortedAsReceipt(labels)) << describe(labels);
+}
+
+TEST(ImageLabels, DesktopRenderAtScreenSizeIsScreenshot) {
+    const cv::Mat screen = desktop();
+    const auto labels = classifyImage("", thumbnailOf(screen), {1920, 1080, false});
+    EXPECT_TRUE(sortedAsScreenshot(labels)) << describe(labels);
+    // The same pixels from a camera are a photo of a screen, not a capture.
+    const auto fromCamera = classifyImage("", thumbnailOf(screen), {1920, 1080, true});
+    EXPECT_FALSE(sortedAsScreenshot(fromCamera)) << describe(fromCamera);
+}
+
+TEST(ImageLabels, PlainPhotoGetsNoneOfTheAnalysersWords) {
+    struct Case {
+        const char* name;
+        cv::Size size;
+        ImageProperties properties;
+    };
+    // The second is a wallpaper-like picture saved at a screen's size without metadata.
+    const Case cases[] = {{"camera photo", {1600, 1200}, {4032, 3024, true}},
+                          {"at a screen size", {1920, 1080}, {1920, 1080, false}}};
+    for (const auto& c : cases) {
+        const cv::Mat photo = naturalPhoto(c.size, 3);
+        const auto labels = classifyImage("", thumbnailOf(photo), c.properties);
+        EXPECT_FALSE(sortedAsScreenshot(labels)) << c.name << ": " << describe(labels);
+        EXPECT_FALSE(sortedAsReceipt(labels)) << c.name << ": " << describe(labels);
+        EXPECT_FALSE(sortedAsMeme(labels)) << c.name << ": " << describe(labels);
+    }
+}
+
+TEST(ImageLabels, EmptyOrMalformedBitmapGivesNoLabels) {
+    EXPECT_TRUE(classifyImage("", Bitmap{}, {}).empty());
+    Bitmap truncated;
+    truncated.width = 64;
+    truncated.height = 64;
+    truncated.channels = 3;
+    truncated.pixels.assign(100, 255);  // far fewer bytes than 64 x 64 x 3
+    EXPECT_TRUE(classifyImage("", truncated, {64, 64, false}).empty());
+}
+
+// Many threads classify at once, each with its own OCR engine and cascade:
+// the labels are the same as on one thread.
+TEST(ImageLabels, ConcurrentCallsAgreeWithOneCall) {
+    if (!ocrAvailable()) GTEST_SKIP() << "no English training data for Tesseract";
+    const cv::Mat paper = receipt();
+    const Bitmap thumbnail = thumbnailOf(paper);
+    const ImageProperties properties{paper.cols, paper.rows, false};
+    const auto alone = classifyImage("", thumbnail, properties);
+    std::vector<std::future<std::vector<Classification>>> runs;
+    for (int i = 0; i < 4; ++i)
+        runs.push_back(std::async(std::launch::async, [&] { return classifyImage("", thumbnail, properties); }));
+    for (auto& run : runs) EXPECT_EQ(run.get(), alone);
+}
