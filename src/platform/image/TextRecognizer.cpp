@@ -6,9 +6,11 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace kelvo::platform::labels {
@@ -29,30 +31,77 @@ bool isFile(const std::string& path) {
 void oneOpenMpThread() {
     using SetLevels = void (*)(int);
     static const auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
-    if (set) set(0);
+    if (set) set(0);  // cheap, and right whether libgomp keeps it per thread or per process
 }
 
-// An engine for this thread, or null when Tesseract cannot start.
-tesseract::TessBaseAPI* threadEngine() {
-    thread_local std::unique_ptr<tesseract::TessBaseAPI> engine;
-    thread_local bool tried = false;
-    if (!tried) {
-        tried = true;
-        oneOpenMpThread();
-        const std::string folder = tessdataFolder();
-        if (folder.empty()) return nullptr;
-        auto api = std::make_unique<tesseract::TessBaseAPI>();
-        // The legacy engine and its data are never loaded: LSTM alone is
-        // smaller per thread and reads print at least as well.
-        if (api->Init(folder.c_str(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
-        api->SetVariable("debug_file", "/dev/null");
-        // Everything read is dark on light (captions are turned so first):
-        // a second, inverted reading of each doubtful line only costs time.
-        api->SetVariable("tessedit_do_invert", "0");
-        engine = std::move(api);
-    }
-    return engine.get();
+// A started engine, or null when Tesseract cannot start.
+std::unique_ptr<tesseract::TessBaseAPI> startEngine() {
+    const std::string folder = tessdataFolder();
+    if (folder.empty()) return nullptr;
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    // The legacy engine and its data are never loaded: LSTM alone is
+    // smaller per engine and reads print at least as well.
+    if (api->Init(folder.c_str(), "eng", tesseract::OEM_LSTM_ONLY) != 0) return nullptr;
+    api->SetVariable("debug_file", "/dev/null");
+    // Everything read is dark on light (captions are turned so first):
+    // a second, inverted reading of each doubtful line only costs time.
+    api->SetVariable("tessedit_do_invert", "0");
+    return api;
 }
+
+// The engines, shared by every thread that reads: an engine holds some
+// 15 MB, and a picture needing OCR is the exception, so a few engines serve
+// all of the analyser's threads and keep its memory bounded. A reader waits
+// for a free engine; engines are made as they are first needed.
+class EnginePool {
+public:
+    static constexpr std::size_t kEngines = 6;
+
+    static EnginePool& shared() {
+        static EnginePool pool;
+        return pool;
+    }
+
+    // An engine for the caller alone until it is given back; null without OCR.
+    tesseract::TessBaseAPI* take() {
+        std::unique_lock lock(mutex_);
+        if (failed_) return nullptr;
+        freed_.wait(lock, [&] { return !idle_.empty() || made_ < kEngines; });
+        if (!idle_.empty()) {
+            auto* engine = idle_.back();
+            idle_.pop_back();
+            return engine;
+        }
+        ++made_;
+        lock.unlock();
+        auto engine = startEngine();
+        lock.lock();
+        if (!engine) {
+            failed_ = true;
+            --made_;
+            freed_.notify_all();
+            return nullptr;
+        }
+        engines_.push_back(std::move(engine));
+        return engines_.back().get();
+    }
+
+    void giveBack(tesseract::TessBaseAPI* engine) {
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back(engine);
+        }
+        freed_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<tesseract::TessBaseAPI>> engines_;
+    std::vector<tesseract::TessBaseAPI*> idle_;
+    std::size_t made_ = 0;
+    bool failed_ = false;
+};
 
 } // namespace
 
@@ -82,8 +131,13 @@ constexpr int kDeadlineMs = 150;
 // Recognizes `image` (one channel, rows packed) with `mode`; word boxes in its pixels.
 std::vector<RecognizedLine> recognize(const cv::Mat& image, tesseract::PageSegMode mode) {
     std::vector<RecognizedLine> lines;
-    auto* api = threadEngine();
+    auto* api = EnginePool::shared().take();
     if (!api) return lines;
+    struct GiveBack {
+        tesseract::TessBaseAPI* engine;
+        ~GiveBack() { EnginePool::shared().giveBack(engine); }
+    } giveBack{api};
+    oneOpenMpThread();
     api->SetPageSegMode(mode);
     api->SetImage(image.data, image.cols, image.rows, 1, static_cast<int>(image.step));
     api->SetSourceResolution(300);

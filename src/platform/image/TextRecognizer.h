@@ -1,6 +1,6 @@
 #pragma once
-// OCR with Tesseract's LSTM engine, one engine per thread, made on first use
-// and kept for the thread's life (an engine serves one thread at a time).
+// OCR with Tesseract's LSTM engine, from a small pool of engines that every
+// thread shares (an engine serves one reader at a time).
 // Without English training data there is no OCR: every call finds nothing.
 #include <opencv2/core.hpp>
 
