@@ -1,5 +1,7 @@
 #include "platform/image/ImageServices.h"
 
+#include <malloc.h>
+
 namespace kelvo::platform {
 
 namespace {
@@ -18,8 +20,18 @@ public:
 
 } // namespace
 
+// A picture's decode needs buffers of many megabytes for a moment, on every
+// analysing thread at once. glibc would soon serve such sizes from each
+// thread's own heap and keep them there once freed, so the process would hold
+// the largest decode of every thread for good. Above this size they are always
+// mapped afresh and given back when freed.
+constexpr int kMappedAllocation = 4 << 20;
+
 std::shared_ptr<const ImageServices> systemImageServices() {
-    static const auto services = std::make_shared<const SystemImageServices>();
+    static const auto services = [] {
+        ::mallopt(M_MMAP_THRESHOLD, kMappedAllocation);
+        return std::make_shared<const SystemImageServices>();
+    }();
     return services;
 }
 
