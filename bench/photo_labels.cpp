@@ -10,6 +10,7 @@
 // KELVO_LABELS_DEBUG=1 also lists every image sorted wrongly with its labels.
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageLabels.h"
+#include "platform/image/MatBitmap.h"
 #include "platform/image/PictureClassifier.h"
 #include "platform/image/FaceEvidence.h"
 #include "platform/image/LabelRules.h"
@@ -63,23 +64,12 @@ bool hasExif(const std::string& path) {
     return head.find(std::string("Exif\0\0", 6)) != std::string::npos;
 }
 
-Bitmap toBitmap(const cv::Mat& bgr) {
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    Bitmap b;
-    b.width = rgb.cols;
-    b.height = rgb.rows;
-    b.channels = 3;
-    b.pixels.assign(rgb.data, rgb.data + rgb.total() * 3);
-    return b;
-}
-
 std::optional<Bitmap> openCvThumbnail(const cv::Mat& full, int maxSide) {
     if (full.empty()) return std::nullopt;
     const double scale = std::min(1.0, double(maxSide) / std::max(full.cols, full.rows));
     cv::Mat small;
     cv::resize(full, small, {}, scale, scale, cv::INTER_AREA);
-    return toBitmap(small);
+    return bitmapFromBgr(small);
 }
 
 // The analyser's sharpness: the variance of the Laplacian at 256 pixels.

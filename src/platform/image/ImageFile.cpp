@@ -7,6 +7,7 @@
 #include "platform/image/ImageInput.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/JpegDecoder.h"
+#include "platform/image/MatBitmap.h"
 #include "platform/image/OpenCvDecoder.h"
 #include "platform/image/Orientation.h"
 #include "platform/image/Resample.h"
@@ -38,16 +39,6 @@ std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format)
     // The other formats may keep their EXIF after the pixels: read up to the
     // cap of a whole file (a TIFF directory past it goes unread).
     return readHeader(format, input.read(0, kMaxWholeFileBytes));
-}
-
-Bitmap toBitmap(const cv::Mat& rgb) {
-    Bitmap out;
-    cv::Mat packed = rgb.isContinuous() ? rgb : rgb.clone();
-    out.width = packed.cols;
-    out.height = packed.rows;
-    out.channels = 3;
-    out.pixels.assign(packed.data, packed.data + packed.total() * packed.elemSize());
-    return out;
 }
 
 // The thumbnail as stored and its EXIF orientation, for every format but JPEG and HEIF.
@@ -101,7 +92,7 @@ std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize) {
         stored = *whole;
     }
     if (stored.empty()) return std::nullopt;
-    return toBitmap(applyOrientation(stored, orientation));
+    return bitmapFromRgb(applyOrientation(stored, orientation));
 }
 
 Bitmap drawGrey(const Bitmap& image, int width, int height) {

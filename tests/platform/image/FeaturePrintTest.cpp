@@ -1,4 +1,5 @@
 #include "platform/image/FeaturePrint.h"
+#include "platform/image/MatBitmap.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -50,18 +51,7 @@ cv::Mat scene(unsigned palette, unsigned layout, int width = 480, int height = 3
 
 cv::Mat scene(unsigned seed) { return scene(seed, seed); }
 
-Bitmap bitmap(const cv::Mat& bgr) {
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    Bitmap b;
-    b.width = rgb.cols;
-    b.height = rgb.rows;
-    b.channels = 3;
-    b.pixels.assign(rgb.data, rgb.data + rgb.total() * 3);
-    return b;
-}
-
-std::shared_ptr<const FeaturePrint> printOf(const cv::Mat& bgr) { return makeFeaturePrint(bitmap(bgr)); }
+std::shared_ptr<const FeaturePrint> printOf(const cv::Mat& bgr) { return makeFeaturePrint(bitmapFromBgr(bgr)); }
 
 double distance(const cv::Mat& a, const cv::Mat& b) {
     auto pa = printOf(a), pb = printOf(b);
@@ -212,9 +202,9 @@ TEST(FeaturePrint, GreyBitmapMatchesItsColourCopy) {
 }
 
 TEST(FeaturePrint, UnusableBitmapsGiveNoPrint) {
-    Bitmap short_ = bitmap(scene(1, 1, 160, 120));
+    Bitmap short_ = bitmapFromBgr(scene(1, 1, 160, 120));
     short_.pixels.resize(short_.pixels.size() - 1);
-    Bitmap fourChannels = bitmap(scene(1, 1, 160, 120));
+    Bitmap fourChannels = bitmapFromBgr(scene(1, 1, 160, 120));
     fourChannels.channels = 4;
     fourChannels.width = 120;
     EXPECT_EQ(makeFeaturePrint(Bitmap{}), nullptr);

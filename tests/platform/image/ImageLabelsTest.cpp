@@ -2,6 +2,7 @@
 // word lists and minimum confidences: a receipt, a captioned photo and a
 // desktop capture are told apart from a plain photo, also at a screen's size.
 #include "platform/image/ImageLabels.h"
+#include "platform/image/MatBitmap.h"
 #include "platform/image/TextRecognizer.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,12 @@ using namespace kelvo::platform;
 
 namespace {
 
-Bitmap bitmapOf(const cv::Mat& bgr) {
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    Bitmap bitmap;
-    bitmap.width = rgb.cols;
-    bitmap.height = rgb.rows;
-    bitmap.channels = 3;
-    bitmap.pixels.assign(rgb.data, rgb.data + rgb.total() * 3);
-    return bitmap;
-}
-
 // The thumbnail the analyser would make: longer side at most 512.
 Bitmap thumbnailOf(const cv::Mat& bgr) {
     const double scale = std::min(1.0, 512.0 / std::max(bgr.cols, bgr.rows));
     cv::Mat small;
     cv::resize(bgr, small, {}, scale, scale, cv::INTER_AREA);
-    return bitmapOf(small);
+    return bitmapFromBgr(small);
 }
 
 // The analyser's test: some label at `min` or more contains one of `words`.

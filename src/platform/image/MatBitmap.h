@@ -1,0 +1,15 @@
+#pragma once
+// Between OpenCV's matrices and our bitmaps: OpenCV keeps colour as blue,
+// green, red; a Bitmap as red, green, blue.
+#include "platform/image/Bitmap.h"
+
+#include <opencv2/core.hpp>
+
+namespace kelvo::platform {
+
+// An 8-bit, three-channel RGB matrix as a bitmap (its rows packed).
+Bitmap bitmapFromRgb(const cv::Mat& rgb);
+// The same from OpenCV's own BGR order.
+Bitmap bitmapFromBgr(const cv::Mat& bgr);
+
+} // namespace kelvo::platform
