@@ -8,16 +8,16 @@
 // Prints per kind: count, precision, recall; then the median time per image,
 // the share of it spent on images that ran OCR, and the peak memory.
 // KELVO_LABELS_DEBUG=1 also lists every image sorted wrongly with its labels.
+#include "core/photos/PhotoAnalyzer.h"
+#include "core/photos/PhotoFindings.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageLabels.h"
-#include "platform/image/MatBitmap.h"
 #include "platform/image/PictureClassifier.h"
 #include "platform/image/FaceEvidence.h"
 #include "platform/image/LabelRules.h"
 #include "platform/image/TextRecognizer.h"
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -54,78 +54,33 @@ struct Item {
     std::size_t lines = 0;
 };
 
-// The file carries the EXIF block a camera writes (only until the real
-// header reader is in place).
-bool hasExif(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(65536, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(std::size_t(in.gcount()));
-    return head.find(std::string("Exif\0\0", 6)) != std::string::npos;
-}
-
-std::optional<Bitmap> openCvThumbnail(const cv::Mat& full, int maxSide) {
-    if (full.empty()) return std::nullopt;
-    const double scale = std::min(1.0, double(maxSide) / std::max(full.cols, full.rows));
-    cv::Mat small;
-    cv::resize(full, small, {}, scale, scale, cv::INTER_AREA);
-    return bitmapFromBgr(small);
-}
-
-// The analyser's sharpness: the variance of the Laplacian at 256 pixels.
-double laplacianVariance(const Bitmap& image) {
-    cv::Mat m(image.height, image.width, CV_8UC3, const_cast<std::uint8_t*>(image.pixels.data()));
-    const double scale = std::min(1.0, 256.0 / std::max({image.width, image.height, 1}));
-    const int w = std::max(int(scale * image.width), 8), h = std::max(int(scale * image.height), 8);
-    cv::Mat grey, small;
-    cv::cvtColor(m, grey, cv::COLOR_RGB2GRAY);
-    cv::resize(grey, small, {w, h}, 0, 0, cv::INTER_AREA);
-    double sum = 0, sum2 = 0;
-    for (int y = 1; y < h - 1; ++y)
-        for (int x = 1; x < w - 1; ++x) {
-            const int l = 4 * small.at<uchar>(y, x) - small.at<uchar>(y, x - 1) - small.at<uchar>(y, x + 1) -
-                          small.at<uchar>(y - 1, x) - small.at<uchar>(y + 1, x);
-            sum += l;
-            sum2 += double(l) * l;
-        }
-    const double n = double(w - 2) * (h - 2);
-    return sum2 / n - (sum / n) * (sum / n);
-}
-
-bool ids(const std::vector<Classification>& labels, std::initializer_list<const char*> words, float min) {
+// How the photo analyser sorts this one picture: its labels, sharpness and
+// width alone decide (one picture has nothing to be similar to).
+std::string sortedAs(const std::string& path, const std::vector<Classification>& labels, double sharpness,
+                     int width) {
+    kelvo::PhotoInfo info;
+    info.cand.path = path;
+    info.sharpness = sharpness;
+    info.width = width;
     for (const auto& label : labels)
-        if (label.confidence >= min)
-            for (const char* word : words)
-                if (label.identifier.find(word) != std::string::npos) return true;
-    return false;
-}
-
-std::string sortedAs(const std::vector<Classification>& labels, double sharpness, int width) {
-    if (ids(labels, {"screenshot"}, 0.3f)) return "screenshot";
-    if (ids(labels, {"receipt", "invoice"}, 0.2f) || ids(labels, {"document", "paper"}, 0.6f)) return "receipt";
-    if (ids(labels, {"meme"}, 0.2f) ||
-        (ids(labels, {"text"}, 0.5f) && ids(labels, {"cartoon", "illustration", "comic", "poster", "people"}, 0.3f)))
-        return "meme";
-    if (sharpness < 22.0 && width >= 301) return "blurry";
+        if (label.confidence > 0.15f) info.labels.emplace_back(label.identifier, label.confidence);
+    for (const kelvo::Finding& finding : kelvo::photoFindings({info}))
+        if (!finding.items.empty()) switch (finding.kind) {
+            case kelvo::FindingKind::screenshots: return "screenshot";
+            case kelvo::FindingKind::receipts: return "receipt";
+            case kelvo::FindingKind::memes: return "meme";
+            case kelvo::FindingKind::blurry: return "blurry";
+            default: break;
+            }
     return "photo";
 }
 
 void analyse(Item& item) {
-    // The real reader once it decodes; OpenCV until then.
     std::optional<ImageProperties> properties = readImageProperties(item.path);
     std::optional<Bitmap> thumbnail = properties ? readThumbnail(item.path, 512) : std::nullopt;
-    const bool real = properties && thumbnail;
-    cv::Mat full;
-    if (!real) {
-        full = cv::imread(item.path, cv::IMREAD_COLOR);
-        if (full.empty()) return;
-        properties = ImageProperties{full.cols, full.rows, hasExif(item.path)};
-        thumbnail = openCvThumbnail(full, 512);
-    }
+    if (!thumbnail) return;
     const auto start = std::chrono::steady_clock::now();
-    labels::LargerReader reader = [&](int side) {
-        return real ? readThumbnail(item.path, side) : openCvThumbnail(full, side);
-    };
+    labels::LargerReader reader = [&](int side) { return readThumbnail(item.path, side); };
     const auto evidence = labels::gatherEvidence(*thumbnail, *properties, reader);
     item.labels = labels::labelsFor(evidence);
     item.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -136,8 +91,8 @@ void analyse(Item& item) {
     item.captions = evidence.captions;
     item.pageLines = evidence.pageLines;
     item.text = evidence.text;
-    item.sharpness = laplacianVariance(*thumbnail);
-    item.predicted = sortedAs(item.labels, item.sharpness, properties->width);
+    item.sharpness = kelvo::PhotoAnalyzer::laplacianVariance(*thumbnail);
+    item.predicted = sortedAs(item.path, item.labels, item.sharpness, properties->width);
 }
 
 long residentKb() {

@@ -1,7 +1,7 @@
 // Times the photo analyser's thumbnail road on camera-size JPEGs (4000 x 3000,
-// 4:2:0, quality 92, detail like a photo's) against OpenCV's own reduced
-// decoding (cv::imread with IMREAD_REDUCED_COLOR_8) on the same files, one
-// thread each, and then the thumbnail road on several threads at once.
+// 4:2:0, quality 92, detail like a photo's) against OpenCV making the same
+// thumbnail (the whole picture decoded, then shrunk by averaging) on the same
+// files, one thread each, and then the thumbnail road on several threads at once.
 //
 // Usage: thumbnails [folder] [--files N] [--runs R] [--threads T]
 //   folder: where the JPEGs are made (default $TMPDIR/kelvo-thumbnails); a file
@@ -97,17 +97,21 @@ int main(int argc, char** argv) {
     // One warm-up pass puts the files in the page cache for both.
     for (const auto& p : paths) (void)kelvo::platform::readThumbnail(p, 512);
 
-    // A 4000-pixel photo decodes at 1/8 (500 pixels), as OpenCV's reduced
-    // reading does: the same work on both sides.
+    // The peer makes the same thumbnail the plain way: the whole picture
+    // decoded, then shrunk by averaging.
     double kelvo = medianMs(paths, runs, [](const std::string& p) {
         auto t = kelvo::platform::readThumbnail(p, 512);
-        return t && std::max(t->width, t->height) <= 512;
+        return t && std::max(t->width, t->height) == 512;
     });
     double opencv = medianMs(paths, runs, [](const std::string& p) {
-        return !cv::imread(p, cv::IMREAD_REDUCED_COLOR_8).empty();
+        cv::Mat full = cv::imread(p, cv::IMREAD_COLOR), small;
+        if (full.empty()) return false;
+        const double scale = 512.0 / std::max(full.cols, full.rows);
+        cv::resize(full, small, {}, scale, scale, cv::INTER_AREA);
+        return !small.empty();
     });
     std::printf("readThumbnail(512):                 %6.2f ms median per file\n", kelvo);
-    std::printf("cv::imread(IMREAD_REDUCED_COLOR_8): %6.2f ms median per file\n", opencv);
+    std::printf("cv::imread + INTER_AREA to 512:     %6.2f ms median per file\n", opencv);
     std::printf("ratio OpenCV / Kelvo: %.2f\n", opencv / kelvo);
 
     std::atomic<int> next{0};

@@ -74,11 +74,13 @@ void skipInput(j_decompress_ptr cinfo, long count) {
     src->pub.bytes_in_buffer = 0;
 }
 
-// The smallest numerator M of M/8 whose scaled longer side comes within a
-// tenth of `target`. Decoding at 1/8 skips most of the inverse transform, so a
-// 4000-pixel photo is better read at 500 pixels than at 1,000 and shrunk.
+// The smallest numerator M of M/8 whose scaled longer side is at least twice
+// `target`. A reduced decode keeps only the lowest frequencies of each block,
+// so at the target size itself it is visibly softer than the picture shrunk
+// by averaging; from twice the size, the area shrink gives the crisp
+// thumbnail the sharpness score and the labels are calibrated on.
 int scaleNumerator(int longer, int target) {
-    const long long enough = static_cast<long long>(target) * 9 / 10;
+    const long long enough = static_cast<long long>(target) * 2;
     for (int m = 1; m < 8; ++m)
         if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
     return 8;

@@ -198,10 +198,9 @@ TEST_F(ImageFileTest, ThumbnailsKeepSmallImagesAndShrinkLargeJpegsToTheLimit) {
     ASSERT_TRUE(small);
     EXPECT_EQ(small->width, 40);
     EXPECT_EQ(small->height, 30);
-    // The decoder's smallest scale that comes within a tenth of 512, then a
-    // shrink to the limit: 2000 decodes at 2/8 (500) and stays; 3000 decodes
-    // at 2/8 (750) and shrinks; 513 needs the full size and shrinks.
-    for (auto [w, h, ew, eh] : {std::tuple{2000, 1500, 500, 375}, std::tuple{1500, 2000, 375, 500},
+    // The decoder's smallest scale that reaches twice 512, then a shrink to
+    // the limit: 2000 decodes at 5/8 (1250), 3000 at 3/8 (1125), 513 whole.
+    for (auto [w, h, ew, eh] : {std::tuple{2000, 1500, 512, 384}, std::tuple{1500, 2000, 384, 512},
                                 std::tuple{3000, 2250, 512, 384}, std::tuple{513, 100, 512, 100}}) {
         auto t = readThumbnail(put("big" + std::to_string(w) + ".jpg", encode(marked(w, h), ".jpg")), 512);
         ASSERT_TRUE(t);
