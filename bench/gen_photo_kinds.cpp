@@ -144,7 +144,7 @@ void cutSlots() {
 Slot* takeSlot(bool sharp) {
     for (int pass = sharp ? 1 : 0; pass < 2; ++pass)
         for (auto& slot : slots)
-            if (!slot.taken && (slot.sharpness >= 80) == (pass == 1)) {
+            if (!slot.taken && (slot.sharpness >= 150) == (pass == 1)) {
                 slot.taken = true;
                 return &slot;
             }
