@@ -7,7 +7,8 @@
 //   gen_photo_kinds <folder> [count=300] [seed=1]
 //
 // Photos come from the OpenCV samples (opencv-doc) and the Plasma wallpapers
-// (plasma-workspace-wallpapers); text is set in DejaVu (fonts-dejavu-core).
+// (plasma-workspace-wallpapers), each picture from a tile of a source no other
+// uses; text is set in DejaVu (fonts-dejavu-core).
 // Files a camera would write carry a small EXIF block with a maker and model.
 #include <opencv2/freetype.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -43,17 +44,19 @@ struct Source {
     std::string path;
     bool wallpaper = false;
     cv::Mat image;  // BGR, longer side at most 2000, loaded on first use
-    double sharpness = -1;
 };
 std::vector<Source> sources;
 
+// The samples and wallpapers the near-identical set (gen_photo_pairs) also
+// uses, the same picture of each. Left out: second views of a sample already
+// here (aero3, leuvenB), whose tiles would pass for the first view's, and the
+// fish, too small to cut.
 void findSources() {
     const std::string samples = "/usr/share/doc/opencv-doc/examples/data/";
-    for (const char* name : {"HappyFish.jpg", "aero1.jpg", "aero3.jpg", "aloeL.jpg", "apple.jpg", "baboon.jpg",
-                             "basketball1.png", "board.jpg", "building.jpg", "butterfly.jpg", "fruits.jpg",
-                             "home.jpg", "leuvenA.jpg", "leuvenB.jpg", "messi5.jpg", "orange.jpg", "rubberwhale1.png",
-                             "smarties.png", "squirrel_cls.jpg", "starry_night.jpg", "stuff.jpg", "graf1.png",
-                             "lena.jpg", "pic1.png", "Blender_Suzanne1.jpg"})
+    for (const char* name : {"aero1.jpg", "aloeL.jpg", "apple.jpg", "baboon.jpg", "basketball1.png", "board.jpg",
+                             "building.jpg", "butterfly.jpg", "fruits.jpg", "home.jpg", "leuvenA.jpg", "messi5.jpg",
+                             "orange.jpg", "rubberwhale1.png", "smarties.png", "squirrel_cls.jpg", "starry_night.jpg",
+                             "stuff.jpg", "graf1.png", "lena.jpg", "pic1.png", "Blender_Suzanne1.jpg"})
         if (fs::exists(samples + name)) sources.push_back({samples + name, false, {}});
     const fs::path wallpapers = "/usr/share/wallpapers";
     if (fs::exists(wallpapers)) {
@@ -61,16 +64,18 @@ void findSources() {
         for (const auto& entry : fs::directory_iterator(wallpapers)) folders.push_back(entry.path());
         std::sort(folders.begin(), folders.end());
         for (const auto& folder : folders) {
-            // The 1920x1080 version where there is one, else the first listed.
-            std::vector<fs::path> images;
+            // The largest landscape version, as the near-identical set takes.
             if (!fs::exists(folder / "contents/images")) continue;
-            for (const auto& entry : fs::directory_iterator(folder / "contents/images")) images.push_back(entry.path());
-            std::sort(images.begin(), images.end());
-            if (images.empty()) continue;
-            fs::path chosen = images.front();
-            for (const auto& image : images)
-                if (image.stem() == "1920x1080") chosen = image;
-            sources.push_back({chosen.string(), true, {}});
+            fs::path best;
+            long bestArea = 0;
+            for (const auto& entry : fs::directory_iterator(folder / "contents/images")) {
+                int w = 0, h = 0;
+                if (std::sscanf(entry.path().stem().c_str(), "%dx%d", &w, &h) == 2 && w > h && long(w) * h > bestArea) {
+                    bestArea = long(w) * h;
+                    best = entry.path();
+                }
+            }
+            if (!best.empty()) sources.push_back({best.string(), true, {}});
         }
     }
 }
@@ -86,32 +91,69 @@ cv::Mat sourceImage(Source& source) {
     return source.image;
 }
 
+// --- slots -------------------------------------------------------------------
+
+// Every picture made here takes its content from a tile of a source that no
+// other picture uses: two crops of one source are near-identical shots of each
+// other, and the manifest calls them different pictures. The tiles do not
+// overlap, and each holds at most a third of one of the near-identical set's
+// pictures (whole samples, wallpaper halves), too little to pass for it.
+struct Slot {
+    Source* source = nullptr;
+    cv::Rect box;
+    double sharpness = 0;
+    bool taken = false;
+};
+std::vector<Slot> slots;
+
 // The variance of the Laplacian at 256 pixels, as the analyser scores it:
-// a source soft by itself would make a "photo" that is sorted as blurry.
-double sharpness(Source& source) {
-    if (source.sharpness < 0) {
-        cv::Mat grey, small, laplacian;
-        cv::cvtColor(sourceImage(source), grey, cv::COLOR_BGR2GRAY);
-        const double scale = 256.0 / std::max(grey.cols, grey.rows);
-        cv::resize(grey, small, {}, scale, scale, cv::INTER_AREA);
-        cv::Laplacian(small, laplacian, CV_64F);
-        cv::Scalar mean, sd;
-        cv::meanStdDev(laplacian, mean, sd);
-        source.sharpness = sd[0] * sd[0];
-    }
-    return source.sharpness;
+// a soft tile would make a "photo" that is sorted as blurry.
+double sharpness(const cv::Mat& image) {
+    cv::Mat grey, small, laplacian;
+    cv::cvtColor(image, grey, cv::COLOR_BGR2GRAY);
+    const double scale = 256.0 / std::max(grey.cols, grey.rows);
+    cv::resize(grey, small, {}, scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+    cv::Laplacian(small, laplacian, CV_64F);
+    cv::Scalar mean, sd;
+    cv::meanStdDev(laplacian, mean, sd);
+    return sd[0] * sd[0];
 }
 
-Source& sharpSource() {
-    for (int tries = 0;; ++tries) {
-        Source& source = pick(sources);
-        if (sharpness(source) >= 80 || tries > 20) return source;
+// Wallpapers in 3 x 2 tiles, samples in quadrants, handed out in a seeded
+// order. A tile of about one colour is left out: nothing in it tells it from
+// another such tile.
+void cutSlots() {
+    for (auto& source : sources) {
+        const cv::Mat image = sourceImage(source);
+        const int cols = source.wallpaper ? 3 : 2, rows = 2;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const cv::Rect box(image.cols * c / cols, image.rows * r / rows, image.cols / cols, image.rows / rows);
+                cv::Scalar mean, sd;
+                cv::meanStdDev(image(box), mean, sd);
+                if ((sd[0] + sd[1] + sd[2]) / 3 < 12) continue;
+                slots.push_back({&source, box, sharpness(image(box)), false});
+            }
     }
+    std::shuffle(slots.begin(), slots.end(), rng);
 }
 
-// A random crop of at least `minShare` of each side, stretched to `size`.
-cv::Mat photoCrop(Source& source, cv::Size size, double minShare = 0.7) {
-    const cv::Mat image = sourceImage(source);
+// The next free tile: a sharp one for a photo that must not look blurred,
+// else a soft one first, keeping the sharp tiles for the photos. Null when
+// none is left.
+Slot* takeSlot(bool sharp) {
+    for (int pass = sharp ? 1 : 0; pass < 2; ++pass)
+        for (auto& slot : slots)
+            if (!slot.taken && (slot.sharpness >= 150) == (pass == 1)) {
+                slot.taken = true;
+                return &slot;
+            }
+    return nullptr;
+}
+
+// A random crop of at least `minShare` of each side of the tile, stretched to `size`.
+cv::Mat photoCrop(const Slot& slot, cv::Size size, double minShare = 0.7) {
+    const cv::Mat image = sourceImage(*slot.source)(slot.box);
     const double aspect = double(size.width) / size.height;
     int w = image.cols, h = int(w / aspect);
     if (h > image.rows) { h = image.rows; w = int(h * aspect); }
@@ -221,7 +263,9 @@ void windowContent(cv::Mat& window, cv::Rect frame, double ui, bool dark) {
         y += int(50 * ui);
         if (chance(0.6) && body.height > 300) {
             const cv::Rect photo(body.x + 30, y, body.width / 3, std::min(body.height / 3, body.br().y - y - 10));
-            if (photo.height > 20) photoCrop(pick(sources), photo.size()).copyTo(image(photo));
+            // A thumbnail this small may show a tile used elsewhere: it does not make
+            // the page a shot of that picture.
+            if (photo.height > 20) photoCrop(pick(slots), photo.size()).copyTo(image(photo));
         }
         for (; y + text < body.br().y - 6; y += int(text * 1.6))
             draw(image, fonts.serif, sentence(uniform(6, 10)), {body.x + body.width / 3 + 50, y}, text, fg);
@@ -238,7 +282,8 @@ void windowContent(cv::Mat& window, cv::Rect frame, double ui, bool dark) {
 cv::Mat desktop(cv::Size size) {
     cv::Mat image;
     const double ui = size.width >= 2500 ? 2.0 : 1.0;
-    if (chance(0.6)) image = photoCrop(pick(sources), size, 0.9);
+    const Slot* wallpaper = chance(0.6) ? takeSlot(false) : nullptr;
+    if (wallpaper) image = photoCrop(*wallpaper, size, 0.9);
     else image = cv::Mat(size, CV_8UC3, bgr(uniform(20, 90), uniform(40, 120), uniform(80, 160)));
     const int panel = int(32 * ui);
     const bool top = chance(0.5);
@@ -418,9 +463,9 @@ cv::Mat documentPage() {
 }
 
 // The paper photographed with a phone: on a table, skewed, shaded, noised.
-cv::Mat photographed(const cv::Mat& paper) {
+cv::Mat photographed(const cv::Mat& paper, const Slot& tableSlot) {
     const cv::Size size = chance(0.7) ? cv::Size(3024, 4032) : cv::Size(4032, 3024);
-    cv::Mat table = photoCrop(pick(sources), {size.width / 8, size.height / 8}, 0.3);
+    cv::Mat table = photoCrop(tableSlot, {size.width / 8, size.height / 8}, 0.3);
     cv::GaussianBlur(table, table, {0, 0}, 6);
     table *= 0.6;
     cv::resize(table, table, size, 0, 0, cv::INTER_LINEAR);
@@ -454,8 +499,8 @@ cv::Mat photographed(const cv::Mat& paper) {
     return table;
 }
 
-cv::Mat meme(cv::Size size, bool bottomToo) {
-    cv::Mat image = photoCrop(pick(sources), size, 0.6);
+cv::Mat meme(const Slot& slot, cv::Size size, bool bottomToo) {
+    cv::Mat image = photoCrop(slot, size, 0.6);
     static const std::vector<std::string> starts = {"WHEN YOU", "ME AFTER", "NOBODY", "THAT MOMENT", "ONE DOES NOT",
                                                     "FINALLY", "EVERY TIME", "MONDAY"};
     static const std::vector<std::string> ends = {"SIMPLY WALK IN", "FORGET THE PASSWORD", "IT WORKS",
@@ -478,9 +523,9 @@ cv::Mat meme(cv::Size size, bool bottomToo) {
     return image;
 }
 
-cv::Mat blurred(Source& source) {
+cv::Mat blurred(const Slot& slot) {
     const cv::Size size = pick(cameraSizes);
-    cv::Mat image = photoCrop(source, {size.width / 4, size.height / 4}, 0.7);
+    cv::Mat image = photoCrop(slot, {size.width / 4, size.height / 4}, 0.7);
     // Blur sized against the picture, as an out-of-focus or shaken shot is.
     const double thumbPixel = std::max(image.cols, image.rows) / 256.0;
     if (chance(0.5)) {
@@ -558,8 +603,10 @@ int main(int argc, char** argv) {
     fonts = {loadFont("DejaVuSans.ttf"), loadFont("DejaVuSans-Bold.ttf"), loadFont("DejaVuSansMono.ttf"),
              loadFont("DejaVuSansMono-Bold.ttf"), loadFont("DejaVuSerif.ttf")};
 
+    cutSlots();
+
     std::ofstream manifest(folder / "manifest.tsv");
-    std::map<std::string, int> made;
+    std::map<std::string, int> made, unmade;
     for (int i = 0; i < count; ++i) {
         // Shares of a photo library: mostly photos, then screens, papers, memes, blurred shots.
         const double roll = uniformReal(0, 1);
@@ -569,21 +616,19 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "img_%05d", i);
         std::string file = name;
         if (kind == "photo") {
-            Source& source = sharpSource();
+            const Slot* slot = takeSlot(true);
+            if (!slot) { ++unmade[kind]; continue; }
             cv::Mat image;
             bool camera = true;
-            if (source.wallpaper && chance(0.5)) {  // saved at a screen size, no camera
-                image = sourceImage(source).clone();
-                const auto& s = pick(desktopSizes);
-                cv::resize(image, image, s, 0, 0, cv::INTER_AREA);
+            if (slot->source->wallpaper && chance(0.5)) {  // saved at a screen size, no camera
+                image = photoCrop(*slot, pick(desktopSizes), 0.9);
                 camera = false;
-            } else if (!source.wallpaper) {  // the samples at about their own size
-                const cv::Mat& original = sourceImage(source);
-                image = photoCrop(source, {int(original.cols * 0.9), int(original.rows * 0.9)}, 0.8);
+            } else if (!slot->source->wallpaper) {  // the samples at about their own size
+                image = photoCrop(*slot, {int(slot->box.width * 1.8), int(slot->box.height * 1.8)}, 0.8);
                 camera = chance(0.5);
             } else {
                 const cv::Size s = pick(cameraSizes);
-                image = photoCrop(source, {s.width / 2, s.height / 2}, 0.7);
+                image = photoCrop(*slot, {s.width / 2, s.height / 2}, 0.7);
                 cv::resize(image, image, s, 0, 0, cv::INTER_CUBIC);
                 addNoise(image, 2.5);
             }
@@ -602,21 +647,34 @@ int main(int argc, char** argv) {
                 file += ".jpg";
                 save(folder / file, scan, false, 90);
             } else {
+                const Slot* table = takeSlot(false);
+                if (!table) { ++unmade[kind]; continue; }
                 file += ".jpg";
-                save(folder / file, photographed(paper), true, 88);
+                save(folder / file, photographed(paper, *table), true, 88);
             }
         } else if (kind == "meme") {
+            const Slot* slot = takeSlot(false);
+            if (!slot) { ++unmade[kind]; continue; }
             const int side = uniform(500, 1100);
-            const cv::Mat image = meme({side, int(side * uniformReal(0.75, 1.25))}, chance(0.8));
+            const cv::Mat image = meme(*slot, {side, int(side * uniformReal(0.75, 1.25))}, chance(0.8));
             file += ".jpg";
             save(folder / file, image, false, uniform(75, 90));
         } else {
+            const Slot* slot = takeSlot(false);
+            if (!slot) { ++unmade[kind]; continue; }
             file += ".jpg";
-            save(folder / file, blurred(pick(sources)), true, 90);
+            save(folder / file, blurred(*slot), true, 90);
         }
         manifest << file << '\t' << kind << '\t' << "g" << i << '\n';
         ++made[kind];
     }
-    for (const auto& [kind, n] : made) std::printf("%-10s %d\n", kind.c_str(), n);
+    // Out of tiles, a picture is left out rather than cut from a tile in use.
+    for (const char* kind : {"photo", "screenshot", "receipt", "meme", "blurry"}) {
+        std::printf("%-10s %d", kind, made[kind]);
+        if (unmade[kind]) std::printf(" (%d left out: no tile left)", unmade[kind]);
+        std::printf("\n");
+    }
+    std::printf("tiles: %zu, %zu used\n", slots.size(),
+                std::size_t(std::count_if(slots.begin(), slots.end(), [](const Slot& s) { return s.taken; })));
     return 0;
 }
