@@ -91,18 +91,12 @@ TEST(PhotoScan, AScanOverRealPicturesRunsThePhotosStep) {
     ScanEngine e(ScanOptions{});
     auto found = e.run();
     EXPECT_EQ(photosStep(e), State::done);
-    // Until the image services can read a PNG nothing is analysed; once they
-    // can, a picture named as a screenshot is one whatever its content.
-    auto thumb = platform::readThumbnail(shot, 512);
-    if (!platform::readImageProperties(shot) || !thumb) {
-        for (const Finding& f : found) EXPECT_FALSE(isPhotoKind(f.kind)) << rawValue(f.kind);
-        return;
-    }
+    // A picture named as a screenshot is one whatever its content, and the
+    // same scene saved twice is one shot: only one copy is offered.
     EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
-    // Once prints are made, the same scene saved twice is one shot.
-    if (platform::makeFeaturePrint(*thumb)) {
-        EXPECT_EQ(pathsIn(found, FindingKind::photoDuplicates).size(), 1u);
-    }
+    const auto similar = pathsIn(found, FindingKind::photoDuplicates);
+    ASSERT_EQ(similar.size(), 1u);
+    EXPECT_TRUE(similar[0] == beach || similar[0] == copy) << similar[0];
 }
 
 } // namespace
