@@ -2,8 +2,6 @@
 // the walk's pictures, with its progress and flag, to the analyser and the
 // image services it was given.
 #include "core/scanner/ScanEngine.h"
-#include "platform/image/FeaturePrint.h"
-#include "platform/image/ImageFile.h"
 #include "support/FixtureHome.h"
 #include "StandInImages.h"
 
