@@ -57,9 +57,11 @@ class EnginePool {
 public:
     static constexpr std::size_t kEngines = 6;
 
+    // Never destroyed: Tesseract's own caches go away at exit before a static
+    // pool would, and engines torn down after them would touch freed memory.
     static EnginePool& shared() {
-        static EnginePool pool;
-        return pool;
+        static EnginePool* pool = new EnginePool;
+        return *pool;
     }
 
     // An engine for the caller alone until it is given back; null without OCR.
