@@ -7,6 +7,8 @@
 // Usage: gen_dupes <new or empty folder> [scale]
 // The folder gets a marker file ".kelvo-dupes-tree" so scripts can tell it
 // from anything else before they replace it. Nothing is ever overwritten.
+#include "SplitMix.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,19 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// splitmix64: seeds and sizes; xoshiro-style speed is not needed for those.
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-struct Rng {
-    std::uint64_t s;
-    std::uint64_t next() { return s = mix(s); }
-    std::int64_t between(std::int64_t lo, std::int64_t hi) { return lo + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
-};
+using kelvo::bench::mix;
+using kelvo::bench::Rng;
 
 constexpr std::int64_t MiB = 1 << 20;
 

@@ -11,6 +11,8 @@
 // Writes JPEG files and <folder>/manifest.tsv with one line per image:
 // <path relative to folder> TAB photo TAB <group>; members of one
 // near-identical group share the group, every other image has its own.
+#include "SplitMix.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -33,19 +35,8 @@ constexpr const char* OpenCvData = "/usr/share/doc/opencv-doc/examples/data";
 constexpr const char* Wallpapers = "/usr/share/wallpapers";
 constexpr int MaxSide = 2400;  // camera-like sizes without slowing the bench down
 
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-struct Rng {
-    std::uint64_t s;
-    std::uint64_t next() { return s = mix(s); }
-    double uniform(double lo, double hi) { return lo + (hi - lo) * double(next() >> 11) / double(1ull << 53); }
-    double sign() { return (next() & 1) ? 1.0 : -1.0; }
-};
+using kelvo::bench::mix;
+using kelvo::bench::Rng;
 
 std::uint64_t seedOf(const std::string& name) {
     std::uint64_t h = 1469598103934665603ull;
