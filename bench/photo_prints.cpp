@@ -6,9 +6,16 @@
 // grouping the photo analyser would make, and the cost of a print and of a
 // distance.
 //
+// With --pages it takes the receipts and screenshots of a kinds folder
+// (gen_photo_kinds) instead: each is made into near-identical variants in
+// memory (re-encoded, cropped, brightened, a burst copy turned and moved),
+// which should stay under the edge, while different pages should not.
+//
 // Usage: photo_prints <folder> [worst]   (worst: offenders listed, default 10)
+//        photo_prints --pages <kinds folder> [worst]
 #include "platform/image/FeaturePrint.h"
 #include "platform/image/ImageFile.h"
+#include "platform/image/MatBitmap.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -70,18 +77,143 @@ void summary(const char* title, std::vector<Pair>& pairs, bool ascendingWorst, i
     }
 }
 
+// The source scaled to fit the thumbnail side, as the analyser's thumbnail.
+Bitmap fitted(const cv::Mat& bgr) {
+    const double scale = std::min(1.0, double(ThumbSide) / std::max(bgr.cols, bgr.rows));
+    cv::Mat small;
+    cv::resize(bgr, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    return bitmapFromBgr(small);
+}
+
+// Near-identical copies of a page or screen: the source itself, re-encoded at
+// quality 60, cropped 4 % off each side and scaled back, brightened (x1.12
+// +8), and a burst copy turned 1.5 degrees and moved 2-3 %.
+std::vector<cv::Mat> variants(const cv::Mat& source, cv::RNG& rng) {
+    std::vector<cv::Mat> out{source};
+    std::vector<uchar> bytes;
+    cv::imencode(".jpg", source, bytes, {cv::IMWRITE_JPEG_QUALITY, 60});
+    out.push_back(cv::imdecode(bytes, cv::IMREAD_COLOR));
+    const int dx = source.cols * 4 / 100, dy = source.rows * 4 / 100;
+    cv::Mat cropped;
+    cv::resize(source(cv::Rect(dx, dy, source.cols - 2 * dx, source.rows - 2 * dy)), cropped, source.size(), 0, 0,
+               cv::INTER_AREA);
+    out.push_back(cropped);
+    cv::Mat bright;
+    source.convertTo(bright, -1, 1.12, 8);
+    out.push_back(bright);
+    const double sx = rng.uniform(0.02, 0.03) * (rng.uniform(0, 2) ? 1 : -1);
+    const double sy = rng.uniform(0.02, 0.03) * (rng.uniform(0, 2) ? 1 : -1);
+    cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(source.cols / 2.0f, source.rows / 2.0f), 1.5, 1.0);
+    m.at<double>(0, 2) += sx * source.cols;
+    m.at<double>(1, 2) += sy * source.rows;
+    cv::Mat burst;
+    cv::warpAffine(source, burst, m, source.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    out.push_back(burst);
+    return out;
+}
+
+int pages(const std::string& root, int worst) {
+    std::ifstream manifest(root + "/manifest.tsv");
+    if (!manifest) {
+        std::fprintf(stderr, "photo_prints: no manifest.tsv in %s\n", root.c_str());
+        return 1;
+    }
+    static const char* Names[] = {"original", "q60", "crop4", "bright", "burst"};
+    cv::RNG rng(12);
+    std::vector<Image> images;  // group: the source file; file: source and variant
+    std::vector<std::string> kinds;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string file, kind;
+        if (!std::getline(fields, file, '\t') || !std::getline(fields, kind, '\t'))
+            continue;
+        if (kind != "receipt" && kind != "screenshot")
+            continue;
+        cv::Mat source = cv::imread(root + "/" + file, cv::IMREAD_COLOR);
+        if (source.empty()) {
+            std::fprintf(stderr, "photo_prints: cannot read %s\n", file.c_str());
+            continue;
+        }
+        auto copies = variants(source, rng);
+        for (std::size_t v = 0; v < copies.size(); ++v) {
+            auto print = makeFeaturePrint(fitted(copies[v]));
+            if (!print) {
+                std::fprintf(stderr, "photo_prints: no print for %s\n", file.c_str());
+                continue;
+            }
+            images.push_back({file + ":" + Names[v], file, print});
+            kinds.push_back(kind);
+        }
+    }
+    // Variants of one source against each other; different sources by their
+    // originals only, split by kind.
+    std::vector<Pair> same, receipts, screens, mixed;
+    std::map<std::string, std::pair<int, int>> missedBy;  // the two variants -> over the edge, pairs
+    int failed = 0;
+    for (int i = 0; i < int(images.size()); ++i)
+        for (int j = i + 1; j < int(images.size()); ++j) {
+            const bool together = images[i].group == images[j].group;
+            const bool originals = images[i].file.ends_with(":original") && images[j].file.ends_with(":original");
+            if (!together && !originals)
+                continue;
+            auto d = images[i].print->distance(*images[j].print);
+            if (!d) {
+                ++failed;
+                continue;
+            }
+            if (together) {
+                same.push_back({*d, i, j});
+                auto variant = [&](int k) { return images[k].file.substr(images[k].file.find(':') + 1); };
+                const std::string name = variant(i) + "-" + variant(j);
+                auto& [over, all] = missedBy[name];
+                ++all;
+                if (*d >= Edge)
+                    ++over;
+            } else if (kinds[i] != kinds[j]) {
+                mixed.push_back({*d, i, j});
+            } else {
+                (kinds[i] == "receipt" ? receipts : screens).push_back({*d, i, j});
+            }
+        }
+    auto under = [](const std::vector<Pair>& v) {
+        return std::count_if(v.begin(), v.end(), [](const Pair& p) { return p.distance < Edge; });
+    };
+    const auto missed = std::count_if(same.begin(), same.end(), [](const Pair& p) { return p.distance >= Edge; });
+    summary("variant pairs", same, false, worst, images);
+    summary("different receipts", receipts, true, worst, images);
+    summary("different screenshots", screens, true, worst, images);
+    summary("receipt against screenshot", mixed, true, worst, images);
+    std::printf("\nimages %zu (%zu sources), failed distances %d\n", images.size(), images.size() / 5, failed);
+    std::printf("variant pairs >= %.2f: %lld of %zu (", Edge, static_cast<long long>(missed), same.size());
+    for (const auto& [name, counts] : missedBy)
+        std::printf(" %s %d/%d", name.c_str(), counts.first, counts.second);
+    std::printf(" )\n");
+    std::printf("different receipt pairs < %.2f: %lld of %zu\n", Edge, static_cast<long long>(under(receipts)),
+                receipts.size());
+    std::printf("different screenshot pairs < %.2f: %lld of %zu\n", Edge, static_cast<long long>(under(screens)),
+                screens.size());
+    std::printf("receipt-screenshot pairs < %.2f: %lld of %zu\n", Edge, static_cast<long long>(under(mixed)),
+                mixed.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: photo_prints <folder> [worst]\n");
+    const bool pageMode = argc >= 2 && std::string(argv[1]) == "--pages";
+    const int first = pageMode ? 2 : 1;
+    if (argc < first + 1 || argc > first + 2) {
+        std::fprintf(stderr, "usage: photo_prints [--pages] <folder> [worst]\n");
         return 2;
     }
     // The analyser works on one image per core; OpenCV's own pool would only
     // spin between the thumbnail's calls and blur the time of a print.
     cv::setNumThreads(1);
-    const std::string root = argv[1];
-    const int worst = argc == 3 ? std::atoi(argv[2]) : 10;
+    const std::string root = argv[first];
+    const int worst = argc == first + 2 ? std::atoi(argv[first + 1]) : 10;
+    if (pageMode)
+        return pages(root, worst);
     std::ifstream manifest(root + "/manifest.tsv");
     if (!manifest) {
         std::fprintf(stderr, "photo_prints: no manifest.tsv in %s\n", root.c_str());
