@@ -55,15 +55,15 @@ std::vector<PhotoInfo> PhotoAnalyzer::analyzeAll(const std::vector<Cand>& images
 }
 
 std::optional<PhotoInfo> PhotoAnalyzer::analyze(const Cand& cand) const {
-    std::optional<platform::ImageProperties> props = services_->open(cand.path);
-    if (!props) return std::nullopt;
-    std::optional<platform::Bitmap> thumb = services_->thumbnail(cand.path, kThumbnailSize);
-    if (!thumb || thumb->empty()) return std::nullopt;
+    std::optional<platform::Picture> picture = services_->read(cand.path, kThumbnailSize);
+    if (!picture || picture->thumbnail.empty()) return std::nullopt;
+    const platform::ImageProperties& props = picture->properties;
+    const platform::Bitmap& thumb = picture->thumbnail;
     // A failed analysis leaves the picture in play: without a print it is never
     // grouped, without labels only its name and sharpness can place it.
     platform::ImageObservations seen;
     try {
-        seen = services_->observe(cand.path, *thumb, *props);
+        seen = services_->observe(cand.path, thumb, props);
     } catch (...) {
         seen = {};
     }
@@ -73,9 +73,9 @@ std::optional<PhotoInfo> PhotoAnalyzer::analyze(const Cand& cand) const {
     info.print = std::move(seen.print);
     for (auto& c : seen.classifications)
         if (c.confidence > kLabelFloor) info.labels.emplace_back(platform::text::lowercased(c.identifier), c.confidence);
-    info.sharpness = laplacianVariance(*thumb);
-    info.width = std::max(props->width, 0);
-    info.height = std::max(props->height, 0);
+    info.sharpness = laplacianVariance(thumb);
+    info.width = std::max(props.width, 0);
+    info.height = std::max(props.height, 0);
     return info;
 }
 

@@ -41,21 +41,68 @@ std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format)
     return readHeader(format, input.read(0, kMaxWholeFileBytes));
 }
 
-// The thumbnail as stored and its EXIF orientation, for every format but JPEG and HEIF.
-std::optional<cv::Mat> decodeWhole(const ImageInput& input, ImageFormat format, int maxPixelSize, int& orientation) {
-    auto file = input.readAll(kMaxWholeFileBytes);
-    if (!file) return std::nullopt;
-    auto header = readHeader(format, *file);
-    if (!header || std::uint64_t(header->width) * std::uint64_t(header->height) > kMaxDecodedPixels)
+// A file of the formats read whole (all but JPEG and HEIF), with its header.
+struct WholeFile {
+    std::vector<std::uint8_t> bytes;
+    ImageHeader header;
+};
+
+std::optional<WholeFile> readWhole(const ImageInput& input, ImageFormat format) {
+    auto bytes = input.readAll(kMaxWholeFileBytes);
+    if (!bytes) return std::nullopt;
+    auto header = readHeader(format, *bytes);
+    if (!header) return std::nullopt;
+    return WholeFile{std::move(*bytes), *header};
+}
+
+// The thumbnail as stored of a file read whole; its orientation is the header's.
+std::optional<cv::Mat> decodeWhole(const WholeFile& file, ImageFormat format, int maxPixelSize) {
+    if (std::uint64_t(file.header.width) * std::uint64_t(file.header.height) > kMaxDecodedPixels)
         return std::nullopt;
-    orientation = header->orientation;
     if (format == ImageFormat::Gif) {
-        auto screen = decodeGifFirstFrame(*file);
+        auto screen = decodeGifFirstFrame(file.bytes);
         if (!screen) return std::nullopt;
         return resampleTo(*screen, fitWithin(screen->size(), maxPixelSize));
     }
-    return decodeWithOpenCv(*file, maxPixelSize);
+    return decodeWithOpenCv(file.bytes, maxPixelSize);
 }
+
+// The upright thumbnail of an opened file; `whole` is the file already read
+// whole, when its format is read that way and the caller has it.
+std::optional<Bitmap> thumbnailOf(const ImageInput& input, ImageFormat format, int maxPixelSize,
+                                  const WholeFile* whole) {
+    cv::Mat stored;
+    int orientation = 1;
+    if (format == ImageFormat::Jpeg) {
+        auto jpeg = decodeJpegThumbnail(input, maxPixelSize);
+        if (!jpeg) return std::nullopt;
+        stored = jpeg->rgb;
+        orientation = jpeg->orientation;
+    } else if (format == ImageFormat::Heif) {
+        auto heif = decodeHeifThumbnail(input, maxPixelSize);
+        if (!heif) return std::nullopt;
+        stored = *heif;  // already upright
+    } else {
+        std::optional<WholeFile> read;
+        if (!whole) {
+            read = readWhole(input, format);
+            if (!read) return std::nullopt;
+            whole = &*read;
+        }
+        auto decoded = decodeWhole(*whole, format, maxPixelSize);
+        if (!decoded) return std::nullopt;
+        stored = *decoded;
+        orientation = whole->header.orientation;
+    }
+    if (stored.empty()) return std::nullopt;
+    return bitmapFromRgb(applyOrientation(stored, orientation));
+}
+
+ImageProperties propertiesOf(const ImageHeader& header) {
+    return ImageProperties{header.width, header.height, header.cameraMetadata};
+}
+
+bool readWholly(ImageFormat format) { return format != ImageFormat::Jpeg && format != ImageFormat::Heif; }
 
 } // namespace
 
@@ -66,7 +113,7 @@ std::optional<ImageProperties> readImageProperties(const std::string& path) {
     if (!format) return std::nullopt;
     auto header = headerOf(*input, *format);
     if (!header) return std::nullopt;
-    return ImageProperties{header->width, header->height, header->cameraMetadata};
+    return propertiesOf(*header);
 }
 
 std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize) {
@@ -75,24 +122,29 @@ std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize) {
     if (!input) return std::nullopt;
     auto format = formatOf(*input);
     if (!format) return std::nullopt;
-    cv::Mat stored;
-    int orientation = 1;
-    if (*format == ImageFormat::Jpeg) {
-        auto jpeg = decodeJpegThumbnail(*input, maxPixelSize);
-        if (!jpeg) return std::nullopt;
-        stored = jpeg->rgb;
-        orientation = jpeg->orientation;
-    } else if (*format == ImageFormat::Heif) {
-        auto heif = decodeHeifThumbnail(*input, maxPixelSize);
-        if (!heif) return std::nullopt;
-        stored = *heif;  // already upright
-    } else {
-        auto whole = decodeWhole(*input, *format, maxPixelSize, orientation);
+    return thumbnailOf(*input, *format, maxPixelSize, nullptr);
+}
+
+std::optional<Picture> readPicture(const std::string& path, int maxPixelSize) {
+    if (maxPixelSize < 1) return std::nullopt;
+    auto input = ImageInput::open(path);
+    if (!input) return std::nullopt;
+    auto format = formatOf(*input);
+    if (!format) return std::nullopt;
+    // A format read whole is read once, for its header and its pixels.
+    std::optional<WholeFile> whole;
+    std::optional<ImageHeader> header;
+    if (readWholly(*format)) {
+        whole = readWhole(*input, *format);
         if (!whole) return std::nullopt;
-        stored = *whole;
+        header = whole->header;
+    } else {
+        header = headerOf(*input, *format);
+        if (!header) return std::nullopt;
     }
-    if (stored.empty()) return std::nullopt;
-    return bitmapFromRgb(applyOrientation(stored, orientation));
+    auto thumbnail = thumbnailOf(*input, *format, maxPixelSize, whole ? &*whole : nullptr);
+    if (!thumbnail) return std::nullopt;
+    return Picture{propertiesOf(*header), std::move(*thumbnail)};
 }
 
 Bitmap drawGrey(const Bitmap& image, int width, int height) {

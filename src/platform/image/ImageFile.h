@@ -29,6 +29,16 @@ std::optional<ImageProperties> readImageProperties(const std::string& path);
 // decode safely.
 std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize);
 
+// A picture as the photo analyser reads it: its properties and its thumbnail.
+struct Picture {
+    ImageProperties properties;
+    Bitmap thumbnail;
+};
+
+// Both, from one opening of the file (a format decoded from the whole file is
+// read once for its header and its pixels); nothing when either fails.
+std::optional<Picture> readPicture(const std::string& path, int maxPixelSize);
+
 // `image` stretched to `width` by `height` grey pixels with medium-quality
 // resampling (area when shrinking, bilinear when growing). An empty image or
 // a size under 1 gives a zero-filled bitmap of the asked size (or empty).

@@ -22,9 +22,10 @@ struct ImageObservations {
 class ImageServices {
 public:
     virtual ~ImageServices() = default;
-    // All three are called from many threads at once.
-    virtual std::optional<ImageProperties> open(const std::string& path) const = 0;
-    virtual std::optional<Bitmap> thumbnail(const std::string& path, int maxPixelSize) const = 0;
+    // Both are called from many threads at once.
+    // The picture's properties and thumbnail; nothing when it cannot be opened
+    // as an image or no thumbnail can be made.
+    virtual std::optional<Picture> read(const std::string& path, int maxPixelSize) const = 0;
     virtual ImageObservations observe(const std::string& path, const Bitmap& thumbnail,
                                       const ImageProperties& properties) const = 0;
 };

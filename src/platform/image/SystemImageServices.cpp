@@ -8,9 +8,8 @@ namespace {
 
 class SystemImageServices final : public ImageServices {
 public:
-    std::optional<ImageProperties> open(const std::string& path) const override { return readImageProperties(path); }
-    std::optional<Bitmap> thumbnail(const std::string& path, int maxPixelSize) const override {
-        return readThumbnail(path, maxPixelSize);
+    std::optional<Picture> read(const std::string& path, int maxPixelSize) const override {
+        return readPicture(path, maxPixelSize);
     }
     ImageObservations observe(const std::string& path, const Bitmap& thumbnail,
                               const ImageProperties& properties) const override {

@@ -69,16 +69,15 @@ public:
 
     DistanceTable& distances() { return *table_; }
 
-    std::optional<platform::ImageProperties> open(const std::string& path) const override {
+    std::optional<platform::Picture> read(const std::string& path, int maxPixelSize) const override {
         ++opened;
         auto it = images.find(path);
-        return it == images.end() ? std::nullopt : it->second.properties;
-    }
-    std::optional<platform::Bitmap> thumbnail(const std::string& path, int maxPixelSize) const override {
-        auto it = images.find(path);
-        if (it == images.end() || !it->second.thumbnail || maxPixelSize != 512) return std::nullopt;
-        if (!it->second.pixels.empty()) return it->second.pixels;
-        return platform::Bitmap{16, 12, 1, std::vector<std::uint8_t>(16 * 12, 128)};
+        if (it == images.end() || !it->second.properties) return std::nullopt;
+        if (!it->second.thumbnail || maxPixelSize != 512) return std::nullopt;
+        platform::Bitmap pixels = it->second.pixels.empty()
+                                      ? platform::Bitmap{16, 12, 1, std::vector<std::uint8_t>(16 * 12, 128)}
+                                      : it->second.pixels;
+        return platform::Picture{*it->second.properties, std::move(pixels)};
     }
     platform::ImageObservations observe(const std::string& path, const platform::Bitmap&,
                                         const platform::ImageProperties&) const override {

@@ -190,6 +190,12 @@ TEST_F(ImageFileTest, EveryTypeOpensWithItsSizeAndAThumbnail) {
             EXPECT_TRUE(isRed(at(*thumb, 10, 10)));
             EXPECT_TRUE(isBlue(at(*thumb, 120, 80)));
         }
+        // Read in one go, the same properties and the same pixels.
+        auto picture = readPicture(path, 128);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->properties.width, 300);
+        EXPECT_EQ(picture->properties.height, 200);
+        EXPECT_EQ(picture->thumbnail.pixels, thumb->pixels);
     }
 }
 
@@ -335,6 +341,7 @@ TEST_F(ImageFileTest, BadInputGivesNothing) {
         std::string path = put(c.name, c.bytes);
         EXPECT_EQ(readImageProperties(path).has_value(), c.headerReadable);
         EXPECT_FALSE(readThumbnail(path, 512));
+        EXPECT_FALSE(readPicture(path, 512));
     }
 }
 
@@ -393,6 +400,7 @@ TEST_F(ImageFileTest, OnlyRegularFilesAreRead) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(readImageProperties(path));  // a FIFO without a writer must not block
         EXPECT_FALSE(readThumbnail(path, 512));
+        EXPECT_FALSE(readPicture(path, 512));
     }
     EXPECT_TRUE(readThumbnail(real, 512));
 }
