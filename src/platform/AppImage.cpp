@@ -1,6 +1,7 @@
 #include "platform/AppImage.h"
 
 #include "platform/KeyFile.h"
+#include "platform/RegularFile.h"
 
 #include <sqfs/compressor.h>
 #include <sqfs/data_reader.h>
@@ -11,7 +12,6 @@
 #include <sqfs/io.h>
 #include <sqfs/super.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,9 +265,9 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 AppImageContents readAppImage(const std::string& path, bool withIcon) {
     AppImageContents out;
-    Fd fd{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat st {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return out;
+    Fd fd{openRegularFile(path, st)};
+    if (fd.fd < 0) return out;
     const auto fileSize = static_cast<std::uint64_t>(st.st_size);
     sqfs_super_t super{};
     auto start = payloadStart(fd.fd, fileSize, super);

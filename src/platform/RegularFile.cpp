@@ -1,27 +1,44 @@
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace kelvo::platform {
 
+namespace {
+
+int openRetrying(const std::string& path, int flags) {
+    int fd;
+    do fd = ::open(path.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+int openRegularFile(const std::string& path, struct stat& st) {
+    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and
+    // fstat then refuses it. O_NOATIME is refused (EPERM) on files of other
+    // owners: those are opened again without it.
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = openRetrying(path, flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = openRetrying(path, flags);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    // O_NONBLOCK: should the path have become a FIFO since the lstat, the
-    // open cannot hang; fstat then refuses it.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = openRegularFile(path, st);
     if (fd < 0) return std::nullopt;
-    struct stat fst {};
-    if (::fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
     std::string out;
-    std::size_t want = static_cast<std::size_t>(fst.st_size) < maxBytes ? static_cast<std::size_t>(fst.st_size) : maxBytes;
+    std::size_t want = static_cast<std::size_t>(st.st_size) < maxBytes ? static_cast<std::size_t>(st.st_size) : maxBytes;
     out.resize(want);
     std::size_t got = 0;
     while (got < want) {

@@ -1,7 +1,7 @@
 #include "platform/image/ImageInput.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "platform/RegularFile.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,15 +10,9 @@
 namespace kelvo::platform::image {
 
 std::optional<ImageInput> ImageInput::open(const std::string& path) {
-    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and
-    // fstat then refuses it; O_NOFOLLOW: the walk hands over real files only.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    const int fd = openRegularFile(path, st);
+    if (fd < 0) return std::nullopt;
     return ImageInput(fd, static_cast<std::uint64_t>(st.st_size));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// An image file opened for reading: only a regular file (links not followed),
-// opened without blocking so that a FIFO or device named like a picture can
-// never hang a worker, and read by offset so that many threads share nothing.
+// An image file opened for reading: only a regular file (see RegularFile.h: a
+// FIFO or device named like a picture never hangs a worker, and reading a
+// picture does not mark it opened), read by offset so that threads share nothing.
 #include "platform/image/ImageBytes.h"
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -403,6 +404,19 @@ TEST_F(ImageFileTest, OnlyRegularFilesAreRead) {
         EXPECT_FALSE(readPicture(path, 512));
     }
     EXPECT_TRUE(readThumbnail(real, 512));
+}
+
+// The old-file and old-download steps go by access times: looking at a
+// picture must not make it look opened today.
+TEST_F(ImageFileTest, ReadingAPictureLeavesItsAccessTime) {
+    std::string path = put("old.png", encode(marked(60, 40), ".png"));
+    const struct timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};  // accessed and modified in 2020
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_TRUE(readPicture(path, 512));
+    ASSERT_TRUE(readImageProperties(path));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, 1'600'000'000);
 }
 
 TEST_F(ImageFileTest, UnreadableFileGivesNothing) {
