@@ -19,6 +19,8 @@ std::pair<int, int> span(int i, int n) {
 
 } // namespace
 
+// Averaged by hand rather than by cv::resize's area mode, which made a print
+// four times slower (0.66 ms against 0.16 ms) at these odd ratios.
 std::vector<float> cellMeans(const Bitmap& image) {
     const int ch = image.channels;
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * ch;
