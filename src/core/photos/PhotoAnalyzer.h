@@ -7,7 +7,8 @@
 // Threads: the pictures are analysed on many threads at once, each into its
 // own slot, and collected in input order, so the result does not depend on
 // the number of threads; the sorting runs on the calling thread alone. No
-// exception leaves an analysis: a picture whose services throw drops out.
+// exception leaves an analysis: a picture that cannot be read drops out, one
+// whose analysis throws stays in play without a print or labels.
 #include "core/model/Finding.h"
 #include "core/model/ScanFlag.h"
 #include "core/model/ScanProgress.h"
