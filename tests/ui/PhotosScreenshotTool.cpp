@@ -57,5 +57,9 @@ int main(int argc, char** argv) {
     window->resize(1560, window->height());
     settle(1200);
     ok = session->save(window, "photos-wide") && ok;
+
+    window->resize(980, 660);  // the smallest window
+    settle(1200);
+    ok = session->save(window, "photos-narrow") && ok;
     return ok ? 0 : 1;
 }
