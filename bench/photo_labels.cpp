@@ -6,7 +6,9 @@
 //   photo_labels <folder> [threads=8]
 //
 // Prints per kind: count, precision, recall; then the median time per image,
-// the share of it spent on images that ran OCR, and the peak memory.
+// the share of it spent on images that ran OCR, and the peak memory. Per kind
+// it also counts the pictures that ran OCR and read the larger decode, and
+// the processor time their labelling took.
 // KELVO_LABELS_DEBUG=1 also lists every image sorted wrongly with its labels.
 #include "core/photos/PhotoAnalyzer.h"
 #include "core/photos/PhotoFindings.h"
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -45,6 +48,9 @@ struct Item {
     std::vector<Classification> labels;
     double ms = 0;
     bool ocr = false;
+    double largerMs = 0;  // reading the larger decode, within ms
+    double cpuMs = 0;     // the labelling's processor time on its thread
+    bool larger = false;
     double sharpness = 0;
     labels::PictureStatistics stats;
     labels::PaperRegion paper;
@@ -75,15 +81,31 @@ std::string sortedAs(const std::string& path, const std::vector<Classification>&
     return "photo";
 }
 
+// Processor time rather than elapsed time: other work on a shared machine
+// barely moves it.
+double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void analyse(Item& item) {
     std::optional<ImageProperties> properties = readImageProperties(item.path);
     std::optional<Bitmap> thumbnail = properties ? readThumbnail(item.path, 512) : std::nullopt;
     if (!thumbnail) return;
     const auto start = std::chrono::steady_clock::now();
-    labels::LargerReader reader = [&](int side) { return readThumbnail(item.path, side); };
+    const double cpuStart = threadCpuMs();
+    labels::LargerReader reader = [&](int side) {
+        const auto begin = std::chrono::steady_clock::now();
+        auto larger = readThumbnail(item.path, side);
+        item.larger = true;
+        item.largerMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        return larger;
+    };
     const auto evidence = labels::gatherEvidence(*thumbnail, *properties, reader);
     item.labels = labels::labelsFor(evidence);
     item.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    item.cpuMs = threadCpuMs() - cpuStart;
     item.ocr = evidence.ocrRan;
     item.stats = evidence.statistics;
     item.lines = evidence.lines.size();
@@ -177,16 +199,24 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const char* kinds[] = {"photo", "screenshot", "receipt", "meme", "blurry"};
-    std::printf("%-11s %6s %9s %7s\n", "kind", "count", "precision", "recall");
+    // Where the labelling's time goes: per kind, the pictures that ran OCR,
+    // those that read the larger decode, and the labelling time of all.
+    std::printf("%-11s %6s %9s %7s %6s %7s %9s\n", "kind", "count", "precision", "recall", "ocr", "larger",
+                "cpu ms");
     for (const char* kind : kinds) {
-        int count = 0, predicted = 0, right = 0;
+        int count = 0, predicted = 0, right = 0, ocr = 0, larger = 0;
+        double ms = 0;
         for (const auto& item : items) {
             count += item.kind == kind;
             predicted += item.predicted == kind;
             right += item.kind == kind && item.predicted == kind;
+            if (item.kind != kind) continue;
+            ocr += item.ocr;
+            larger += item.larger;
+            ms += item.cpuMs;
         }
-        std::printf("%-11s %6d %9.3f %7.3f\n", kind, count, predicted ? double(right) / predicted : 1.0,
-                    count ? double(right) / count : 1.0);
+        std::printf("%-11s %6d %9.3f %7.3f %6d %7d %9.0f\n", kind, count, predicted ? double(right) / predicted : 1.0,
+                    count ? double(right) / count : 1.0, ocr, larger, ms);
     }
     std::vector<double> all, plain;
     double ocrTotal = 0, total = 0;
@@ -220,11 +250,11 @@ int main(int argc, char** argv) {
         for (const auto& item : items) {
             if (item.kind == item.predicted && *debug == '1') continue;
             std::printf("%s %s -> %s  flat %.2f top %.2f edges %.1f lines %zu sheet %.2f ink %.3f page %d "
-                        "caption %.3f/%.3f sharp %.0f ocr %d %.0fms |",
+                        "caption %.3f/%.3f sharp %.0f ocr %d larger %.0fms %.0fms |",
                         item.path.c_str(), item.kind.c_str(), item.predicted.c_str(), item.stats.flatShare,
                         item.stats.topColourShare, item.stats.straightEdges, item.lines, item.paper.share,
                         item.paper.inkShare, item.pageLines, item.captions.top, item.captions.bottom,
-                        item.sharpness, item.ocr, item.ms);
+                        item.sharpness, item.ocr, item.largerMs, item.ms);
             for (const auto& l : item.labels) std::printf(" %s %.2f", l.identifier.c_str(), l.confidence);
             std::printf(" |");
             for (const auto& line : item.text)

@@ -154,8 +154,26 @@ bool isSettledPaper(const PictureEvidence& evidence) {
     return false;
 }
 
-bool hasReadText(const PictureEvidence& evidence) {
-    return readFacts(evidence).goodWords > 0 || readCaptionFacts(evidence).letters > 0;
+bool isSettledMeme(const PictureEvidence& evidence) {
+    for (const auto& label : labelsFor(evidence))
+        if (label.identifier == "meme" && label.confidence >= 0.2f) return true;
+    return false;
+}
+
+bool facesMayDecide(const PictureEvidence& evidence) {
+    const std::vector<Classification> labels = labelsFor(evidence);
+    auto has = [&](std::initializer_list<const char*> words, float min) {
+        return std::any_of(labels.begin(), labels.end(), [&](const Classification& label) {
+            return label.confidence >= min &&
+                   std::any_of(words.begin(), words.end(), [&](const char* word) { return label.identifier == word; });
+        });
+    };
+    // "people" only counts as the picture beside read text of a meme; a
+    // screenshot, receipt, document or meme is sorted before that test, and a
+    // drawing passes it without faces.
+    return has({"text"}, 0.5f) && !has({"screenshot"}, 0.3f) && !has({"receipt", "invoice"}, 0.2f) &&
+           !has({"document", "paper"}, 0.6f) && !has({"meme"}, 0.2f) &&
+           !has({"cartoon", "illustration", "comic", "poster"}, 0.3f);
 }
 
 bool mayBeCaptioned(const PictureEvidence& evidence) {

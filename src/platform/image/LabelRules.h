@@ -38,8 +38,12 @@ bool isConfidentWord(const RecognizedWord& word);
 // confident words.
 bool isSettledPaper(const PictureEvidence& evidence);
 
-// OCR read some words with confidence, on a page or in caption bands.
-bool hasReadText(const PictureEvidence& evidence);
+// The caption words read so far already make the picture a meme.
+bool isSettledMeme(const PictureEvidence& evidence);
+
+// Faces found on the picture could still change how it is sorted: OCR read
+// text enough for a meme's text test, and no other label has settled it.
+bool facesMayDecide(const PictureEvidence& evidence);
 
 // The labels, strongest first; none below 0.05.
 std::vector<Classification> labelsFor(const PictureEvidence& evidence);

@@ -12,13 +12,18 @@ namespace kelvo::platform::labels {
 
 namespace {
 
-// Print lower than this on the thumbnail is read again from a larger decode.
-constexpr int kSmallLineHeight = 12;
-// The larger decode: enough for a receipt or page filling most of a phone
-// photo, small enough to decode and search in a few milliseconds.
-constexpr int kLargerSide = 1280;
+// Print lower than this on the thumbnail is read again from a larger decode,
+// where it stands 27 pixels or less: still enlarged for OCR, never shrunk.
+constexpr int kSmallLineHeight = 18;
+// The larger decode: half again the thumbnail, enough for the print of a
+// receipt or page filling most of a phone photo, and cheap: a camera JPEG
+// decodes it at half scale into some 9 MB, where 1,280 pixels took 20.
+constexpr int kLargerSide = 768;
 // Words read per page: enough for its receipt words and prices, cheap to read.
 constexpr std::size_t kSampledLines = 10;
+// After the first lines the rest are read a few at a time, until the page is
+// surely a receipt or document: reading costs by the line, a reading itself little.
+constexpr std::size_t kLinesPerReading = 2;
 // On the larger decode print is found word by word: a photographed page is
 // seldom level, and a slanted line runs into its neighbours.
 constexpr int kWordGap = 5;
@@ -87,8 +92,10 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     const bool read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
         return std::any_of(line.words.begin(), line.words.end(), isConfidentWord);
     });
-    if (read && !rest.empty() && !isSettledPaper(evidence)) {
-        auto more = recognizeLines(grey, rest);
+    for (std::size_t from = 0; read && from < rest.size() && !isSettledPaper(evidence); from += kLinesPerReading) {
+        const std::vector<cv::Rect> part(rest.begin() + from,
+                                         rest.begin() + std::min(rest.size(), from + kLinesPerReading));
+        auto more = recognizeLines(grey, part);
         evidence.text.insert(evidence.text.end(), more.begin(), more.end());
     }
     for (auto& line : evidence.text)
@@ -101,7 +108,8 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
 void readCaptions(PictureEvidence& evidence, const cv::Mat& rgb) {
     const cv::Mat ink = captionInk(rgb);
     for (const cv::Rect& box : {evidence.captions.topBox, evidence.captions.bottomBox}) {
-        if (box.empty()) continue;
+        // Two words of the top band already make a meme; the bottom one could add nothing.
+        if (box.empty() || isSettledMeme(evidence)) continue;
         const cv::Rect area = cv::Rect(box.x - 8, box.y - 8, box.width + 16, box.height + 16) & cv::Rect({0, 0}, rgb.size());
         auto lines = recognizeText(ink, area);
         evidence.captionText.insert(evidence.captionText.end(), lines.begin(), lines.end());
@@ -133,8 +141,9 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     // on it, the captions are read too.
     if (!isReadPage(evidence) && mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
     // Faces count only beside text (a captioned picture of people); looking
-    // for them costs as much as all the rest, so only pictures with words pay.
-    if (hasReadText(evidence)) evidence.faces = findFaces(grey);
+    // for them costs as much as all the rest, so only pictures they could
+    // still sort pay.
+    if (facesMayDecide(evidence)) evidence.faces = findFaces(grey);
     return evidence;
 }
 

@@ -122,3 +122,44 @@ TEST(LabelRules, ScreenshotNeedsFlatFillsAndNoCamera) {
     drawing.statistics.straightEdges = 0.5;
     EXPECT_LT(screenshotConfidence(drawing), 0.3f);
 }
+
+TEST(LabelRules, FacesAreLookedForOnlyWhereTheyCouldSortThePicture) {
+    PictureEvidence photo;
+    photo.properties = {4032, 3024, true};
+    photo.thumbnail = {512, 384};
+    photo.statistics = {0.02, 0.3, 0.0, 0.2, 0.4};
+    const RecognizedLine midWords{{{"WHEN", 0.95f, {100, 180, 120, 30}}, {"YOU", 0.95f, {240, 180, 90, 30}},
+                                   {"FORGET", 0.95f, {340, 180, 150, 30}}}};
+    const RecognizedLine topWords{{{"WHEN", 0.95f, {100, 20, 120, 30}}, {"YOU", 0.95f, {240, 20, 90, 30}}}};
+    const RecognizedLine bottomWords{{{"FORGET", 0.95f, {120, 340, 150, 30}}}};
+    struct Case {
+        const char* name;
+        PictureEvidence evidence;
+        bool look;
+    };
+    auto with = [&](auto change) {
+        PictureEvidence evidence = photo;
+        change(evidence);
+        return evidence;
+    };
+    const Case cases[] = {
+        // Text beside a photo: faces make it a captioned picture of people.
+        {"words on a photo", with([&](PictureEvidence& e) { e.captionText = {midWords}; }), true},
+        {"no words", photo, false},
+        {"a word or two", with([&](PictureEvidence& e) { e.captionText = {RecognizedLine{{midWords.words[1]}}}; }),
+         false},
+        {"a meme's captions", with([&](PictureEvidence& e) { e.captionText = {topWords, bottomWords}; }), false},
+        {"a receipt", with([&](PictureEvidence& e) {
+             e = page({line({"SUBTOTAL", "18.40"}), line({"TAX", "1.47"}), line({"TOTAL", "19.87"}),
+                       line({"THANK", "YOU"})});
+         }),
+         false},
+        // A drawing passes the meme's picture test without faces.
+        {"words on a drawing", with([&](PictureEvidence& e) {
+             e.captionText = {midWords};
+             e.statistics = {0.7, 0.85, 0.0, 0.5, 0.3};
+         }),
+         false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(facesMayDecide(c.evidence), c.look) << c.name;
+}
