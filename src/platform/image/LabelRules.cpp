@@ -144,8 +144,6 @@ bool mayBePage(const PictureEvidence& evidence) {
 
 bool isPage(const PictureEvidence& evidence) { return evidence.pageLines >= 6; }
 
-bool isReadPage(const PictureEvidence& evidence) { return isPage(evidence) && readFacts(evidence).goodWords >= 3; }
-
 bool isSettledPaper(const PictureEvidence& evidence) {
     for (const auto& label : labelsFor(evidence))
         if (((label.identifier == "receipt" || label.identifier == "invoice") && label.confidence >= 0.2f) ||

@@ -24,10 +24,8 @@ float screenshotConfidence(const PictureEvidence& evidence);
 bool mayBePage(const PictureEvidence& evidence);
 bool mayBeCaptioned(const PictureEvidence& evidence);
 
-// Enough lines of print were found on the sheet to call it a page; and
-// words were read on it with confidence.
+// Enough lines of print were found on the sheet to call it a page.
 bool isPage(const PictureEvidence& evidence);
-bool isReadPage(const PictureEvidence& evidence);
 
 // A word of three or more letters, read with confidence: real print, where
 // texture read as text gives symbols, fragments and low confidences.

@@ -137,9 +137,10 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     // A screen capture is sorted as one whatever its text says: no OCR.
     if (screenshotConfidence(evidence) >= 0.3f) return evidence;
     if (mayBePage(evidence)) readPage(evidence, grey, readLarger);
-    // Bright parts of a photo can pass for a sheet; unless words were read
-    // on it, the captions are read too.
-    if (!isReadPage(evidence) && mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
+    // Bright parts of a photo, or a meme's white panel, can pass for a sheet
+    // with words on it; unless those make it a receipt or document, the
+    // captions are read too.
+    if (!isSettledPaper(evidence) && mayBeCaptioned(evidence)) readCaptions(evidence, rgb);
     // Faces count only beside text (a captioned picture of people); looking
     // for them costs as much as all the rest, so only pictures they could
     // still sort pay.
