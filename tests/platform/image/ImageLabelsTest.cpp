@@ -112,6 +112,26 @@ cv::Mat captioned() {
     return photo;
 }
 
+// The same captions over a white panel of short words, as memes quote a post:
+// the panel passes for a sheet of paper with a few words on it.
+cv::Mat captionedPanel() {
+    cv::Mat photo = captioned();
+    const cv::Rect panel(40, 92, 400, 240);
+    cv::rectangle(photo, panel, cv::Scalar(250, 250, 250), -1);
+    const char* words[] = {"so the ox is in", "my gym is up", "oh you do go", "it is ok to be",
+                           "an owl is on it", "we go in as we", "by car or by ox"};
+    for (int i = 0; i < 7; ++i)
+        cv::putText(photo, words[i], {panel.x + 14, panel.y + 28 + i * 31}, cv::FONT_HERSHEY_SIMPLEX, 0.7,
+                    cv::Scalar(30, 30, 30), 2, cv::LINE_AA);
+    // Saved and shared many times over: no pixel is flat, as on a screen.
+    cv::Mat noise(photo.size(), CV_16SC3), wide;
+    cv::RNG(5).fill(noise, cv::RNG::NORMAL, 0, 5);
+    photo.convertTo(wide, CV_16SC3);
+    wide += noise;
+    wide.convertTo(photo, CV_8UC3);
+    return photo;
+}
+
 // A desktop: a flat background, a panel, a window with a title bar and print.
 cv::Mat desktop() {
     cv::Mat screen(1080, 1920, CV_8UC3, cv::Scalar(120, 80, 40));
@@ -151,6 +171,14 @@ TEST(ImageLabels, CaptionedPhotoIsSortedAsMeme) {
     EXPECT_TRUE(ids(labels, {"text"}, 0.5f) || ids(labels, {"meme"}, 0.2f)) << describe(labels);
     EXPECT_TRUE(sortedAsMeme(labels)) << describe(labels);
     EXPECT_FALSE(sortedAsScreenshot(labels) || sortedAsReceipt(labels)) << describe(labels);
+}
+
+TEST(ImageLabels, CaptionsAreReadBesideAPanelOfWords) {
+    if (!ocrAvailable()) GTEST_SKIP() << "no English training data for Tesseract";
+    const cv::Mat photo = captionedPanel();
+    const auto labels = classifyImage("", thumbnailOf(photo), {photo.cols, photo.rows, false});
+    EXPECT_TRUE(ids(labels, {"meme"}, 0.2f)) << describe(labels);
+    EXPECT_FALSE(sortedAsReceipt(labels)) << describe(labels);
 }
 
 TEST(ImageLabels, DesktopRenderAtScreenSizeIsScreenshot) {
