@@ -82,11 +82,11 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     std::vector<cv::Rect> boxes;
     for (const auto& line : lines) boxes.push_back(line.box);
     const std::vector<cv::Rect> sample = sampleLines(boxes);
-    // Three of them first: texture that passed for print reads as no word,
-    // and a receipt may already show its words; then the rest need not be read.
+    // Two of them first, the title and the last line (where a receipt prints
+    // its total): texture that passed for print reads as no word, and a receipt
+    // may already show its words; then the rest need not be read.
     std::vector<cv::Rect> probe, rest;
-    for (std::size_t i = 0; i < sample.size(); ++i)
-        (i == 0 || i == sample.size() / 2 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    for (std::size_t i = 0; i < sample.size(); ++i) (i == 0 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
     evidence.text = recognizeLines(grey, probe);
     evidence.ocrRan = true;
     const bool read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
