@@ -74,18 +74,6 @@ void skipInput(j_decompress_ptr cinfo, long count) {
     src->pub.bytes_in_buffer = 0;
 }
 
-// The smallest numerator M of M/8 whose scaled longer side is at least twice
-// `target`. A reduced decode keeps only the lowest frequencies of each block,
-// so at the target size itself it is visibly softer than the picture shrunk
-// by averaging; from twice the size, the area shrink gives the crisp
-// thumbnail the sharpness score and the labels are calibrated on.
-int scaleNumerator(int longer, int target) {
-    const long long enough = static_cast<long long>(target) * 2;
-    for (int m = 1; m < 8; ++m)
-        if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
-    return 8;
-}
-
 int exifOrientation(j_decompress_ptr cinfo) {
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1) continue;
@@ -141,7 +129,7 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     int longer = static_cast<int>(std::max(cinfo.image_width, cinfo.image_height));
-    cinfo.scale_num = static_cast<unsigned>(scaleNumerator(longer, maxPixelSize));
+    cinfo.scale_num = static_cast<unsigned>(jpegScaleNumerator(longer, maxPixelSize));
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
     pixels.create(static_cast<int>(cinfo.output_height), static_cast<int>(cinfo.output_width),
@@ -155,6 +143,19 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
 }
 
 } // namespace
+
+// A reduced decode keeps only the lowest frequencies of each block, so at the
+// target size itself it is visibly softer than the picture shrunk by
+// averaging; from about twice the size, the area shrink gives the crisp
+// thumbnail the sharpness score and the labels are calibrated on. "About"
+// lets a 4000-pixel photo decode at 2/8 (1000, a 1.95 shrink, as crisp)
+// rather than 3/8, whose 3x3 and 6x6 transforms libjpeg has no vector code for.
+int jpegScaleNumerator(int longer, int target) {
+    const long long enough = static_cast<long long>(target) * 2 * 15 / 16;
+    for (int m = 1; m < 8; ++m)
+        if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
+    return 8;
+}
 
 std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int maxPixelSize) {
     jpeg_decompress_struct cinfo {};
