@@ -4,8 +4,85 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kelvo::platform::image {
+
+namespace {
+
+// Weights in whole numbers of 1/2^11 per axis: a source level times both
+// axes' weights stays within 31 bits, and a weight is off by at most 1/4096.
+constexpr int kWeightBits = 11;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+// For each output index along one axis, the source indices it covers and the
+// share of each (the length of their overlap), summing to exactly one.
+struct AreaAxis {
+    int taps = 0;  // at most this many sources per output
+    std::vector<int> first;
+    std::vector<int> weights;  // `taps` per output, unused ones zero
+};
+
+AreaAxis areaAxis(int from, int to) {
+    AreaAxis axis;
+    const double scale = double(from) / to;
+    axis.taps = std::min(int(std::ceil(scale)) + 1, from);
+    axis.first.resize(std::size_t(to));
+    axis.weights.assign(std::size_t(to) * axis.taps, 0);
+    for (int i = 0; i < to; ++i) {
+        const double start = i * scale, end = std::min(double(from), (i + 1) * scale);
+        const int covered = int(start), last = std::min(from, int(std::ceil(end)));
+        // Near the end the taps start earlier, so that none lies past it.
+        const int first = std::min(covered, from - axis.taps);
+        int* w = &axis.weights[std::size_t(i) * axis.taps];
+        int sum = 0, largest = covered - first;
+        for (int j = covered; j < last; ++j) {
+            const double overlap = std::min(end, j + 1.0) - std::max(start, double(j));
+            int& weight = w[j - first];
+            weight = int(std::lround(std::max(0.0, overlap) / scale * kWeightOne));
+            sum += weight;
+            if (weight > w[largest]) largest = j - first;
+        }
+        w[largest] += kWeightOne - sum;  // rounding must neither brighten nor darken
+        axis.first[std::size_t(i)] = first;
+    }
+    return axis;
+}
+
+// One weighted source row added to the sums. The pointers never overlap, and
+// at -O3 the compiler vectorises the widening loop, which -O2 leaves plain.
+__attribute__((optimize("O3"))) void addRow(int* __restrict sums, const std::uint8_t* __restrict in, int weight,
+                                             int length) {
+    for (int k = 0; k < length; ++k) sums[k] += weight * in[k];
+}
+
+// Area averaging in whole numbers: for each output row its source rows are
+// summed down, whole rows at a time, then that one row is averaged across.
+template <int Channels>
+void areaShrink(const cv::Mat& src, cv::Mat& out) {
+    const AreaAxis xs = areaAxis(src.cols, out.cols), ys = areaAxis(src.rows, out.rows);
+    const int length = src.cols * Channels;
+    std::vector<int> down(static_cast<std::size_t>(length));
+    for (int y = 0; y < out.rows; ++y) {
+        const int* w = &ys.weights[std::size_t(y) * ys.taps];
+        const int first = ys.first[std::size_t(y)];
+        std::fill(down.begin(), down.end(), 0);
+        for (int t = 0; t < ys.taps; ++t)
+            if (w[t] != 0) addRow(down.data(), src.ptr<std::uint8_t>(first + t), w[t], length);
+        std::uint8_t* o = out.ptr<std::uint8_t>(y);
+        const int* wx = xs.weights.data();
+        for (int x = 0; x < out.cols; ++x, o += Channels, wx += xs.taps) {
+            const int* p = down.data() + std::size_t(xs.first[std::size_t(x)]) * Channels;
+            int sum[Channels] = {};
+            for (int t = 0; t < xs.taps; ++t, p += Channels)
+                for (int c = 0; c < Channels; ++c) sum[c] += wx[t] * p[c];
+            for (int c = 0; c < Channels; ++c)
+                o[c] = std::uint8_t((sum[c] + (1 << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
+        }
+    }
+}
+
+} // namespace
 
 cv::Size fitWithin(cv::Size size, int maxPixelSize) {
     int longer = std::max(size.width, size.height);
@@ -19,6 +96,18 @@ cv::Mat resampleTo(const cv::Mat& src, cv::Size size) {
     if (src.size() == size) return src;
     bool shrinking = size.width <= src.cols && size.height <= src.rows;
     cv::Mat out;
+    // OpenCV's own area shrink is quick only by whole ratios; by any other
+    // (a 1000-pixel decode to 512) it costs more than the rest of the
+    // analysis, so 8-bit pictures are averaged here.
+    const bool wholeRatios = src.cols % size.width == 0 && src.rows % size.height == 0;
+    const int channels = src.channels();
+    if (shrinking && !wholeRatios && src.depth() == CV_8U && (channels == 1 || channels == 3 || channels == 4)) {
+        out.create(size, src.type());
+        if (channels == 1) areaShrink<1>(src, out);
+        else if (channels == 3) areaShrink<3>(src, out);
+        else areaShrink<4>(src, out);
+        return out;
+    }
     cv::resize(src, out, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
     return out;
 }
