@@ -56,6 +56,21 @@ __attribute__((optimize("O3"))) void addRow(int* __restrict sums, const std::uin
     for (int k = 0; k < length; ++k) sums[k] += weight * in[k];
 }
 
+// One row of vertical sums averaged across into `out`. Nothing here overlaps,
+// so nothing is read again after each byte written.
+template <int Channels>
+void averageAcross(const int* __restrict sums, const int* __restrict first, const int* __restrict weights, int taps,
+                   int width, std::uint8_t* __restrict out) {
+    for (int x = 0; x < width; ++x, out += Channels, weights += taps) {
+        const int* p = sums + std::size_t(first[x]) * Channels;
+        int sum[Channels] = {};
+        for (int t = 0; t < taps; ++t, p += Channels)
+            for (int c = 0; c < Channels; ++c) sum[c] += weights[t] * p[c];
+        for (int c = 0; c < Channels; ++c)
+            out[c] = std::uint8_t((sum[c] + (1 << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
+    }
+}
+
 // Area averaging in whole numbers: for each output row its source rows are
 // summed down, whole rows at a time, then that one row is averaged across.
 template <int Channels>
@@ -69,16 +84,8 @@ void areaShrink(const cv::Mat& src, cv::Mat& out) {
         std::fill(down.begin(), down.end(), 0);
         for (int t = 0; t < ys.taps; ++t)
             if (w[t] != 0) addRow(down.data(), src.ptr<std::uint8_t>(first + t), w[t], length);
-        std::uint8_t* o = out.ptr<std::uint8_t>(y);
-        const int* wx = xs.weights.data();
-        for (int x = 0; x < out.cols; ++x, o += Channels, wx += xs.taps) {
-            const int* p = down.data() + std::size_t(xs.first[std::size_t(x)]) * Channels;
-            int sum[Channels] = {};
-            for (int t = 0; t < xs.taps; ++t, p += Channels)
-                for (int c = 0; c < Channels; ++c) sum[c] += wx[t] * p[c];
-            for (int c = 0; c < Channels; ++c)
-                o[c] = std::uint8_t((sum[c] + (1 << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
-        }
+        averageAcross<Channels>(down.data(), xs.first.data(), xs.weights.data(), xs.taps, out.cols,
+                                out.ptr<std::uint8_t>(y));
     }
 }
 
