@@ -38,7 +38,8 @@ double flatShare(const cv::Mat& rgb) {
 // rows and down its columns: window borders, bars and panels; nature rarely
 // draws them straight. Counted in image sides: 1 is one edge across the whole
 // picture. The columns are followed row by row, each with its own run, so the
-// picture is never turned on its side.
+// picture is never turned on its side; the runs are counted without branches,
+// which a photo's noisy edges would mispredict.
 constexpr int kStrongEdge = 60;
 
 double rowRuns(const cv::Mat& grey) {
@@ -49,14 +50,12 @@ double rowRuns(const cv::Mat& grey) {
     for (int y = 1; y + 1 < d.rows; ++y) {
         const short* row = d.ptr<short>(y);
         int run = 0;
-        for (int x = 0; x <= d.cols; ++x) {
-            if (x < d.cols && std::abs(row[x]) >= kStrongEdge) {
-                ++run;
-            } else {
-                if (run >= minRun) covered += run;
-                run = 0;
-            }
+        for (int x = 0; x < d.cols; ++x) {
+            const int strong = std::abs(row[x]) >= kStrongEdge;
+            covered += run * (run >= minRun && !strong);
+            run = (run + 1) * strong;
         }
+        covered += run * (run >= minRun);
     }
     // Each edge shows on two neighbouring rows of the Sobel image.
     return covered / 2.0 / std::max(1, grey.cols);
@@ -68,17 +67,15 @@ double columnRuns(const cv::Mat& grey) {
     const int minRun = std::max(12, grey.rows / 4);
     long covered = 0;
     std::vector<int> runs(std::size_t(std::max(0, d.cols - 2)), 0);
-    for (int y = 0; y <= d.rows; ++y) {
-        const short* row = y < d.rows ? d.ptr<short>(y) + 1 : nullptr;
+    for (int y = 0; y < d.rows; ++y) {
+        const short* row = d.ptr<short>(y) + 1;
         for (std::size_t x = 0; x < runs.size(); ++x) {
-            if (row && std::abs(row[x]) >= kStrongEdge) {
-                ++runs[x];
-            } else {
-                if (runs[x] >= minRun) covered += runs[x];
-                runs[x] = 0;
-            }
+            const int strong = std::abs(row[x]) >= kStrongEdge;
+            covered += runs[x] * (runs[x] >= minRun && !strong);
+            runs[x] = (runs[x] + 1) * strong;
         }
     }
+    for (const int run : runs) covered += run * (run >= minRun);
     // Each edge shows on two neighbouring columns of the Sobel image.
     return covered / 2.0 / std::max(1, grey.rows);
 }
@@ -100,7 +97,7 @@ PictureStatistics measurePicture(const cv::Mat& rgb) {
         for (int x = 0; x < rgb.cols; ++x) {
             const int r = row[x][0], g = row[x][1], b = row[x][2];
             ++histogram[(r >> 4) << 8 | (g >> 4) << 4 | (b >> 4)];
-            const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+            const int hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
             spread[std::size_t(hi)] += hi - lo;
             // Saturation under 0.18: (hi - lo) / hi < 9 / 50.
             paper += lo >= 150 && 50 * (hi - lo) < 9 * hi;
