@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jpeglib.h>
@@ -99,10 +101,19 @@ void cmykToRgb(const cv::Mat& cmyk, cv::Mat& rgb) {
     }
 }
 
+// What the decode leaves: the picture whole (CMYK, or one already within the
+// size), or its shrink fed row by row.
+struct Decoded {
+    cv::Mat pixels;
+    std::optional<RowShrinker> shrink;
+    std::vector<std::uint8_t> row;
+    int orientation = 1;
+};
+
 // The decode proper. Everything with a destructor lives in the caller, so
 // the jump out of libjpeg skips no destructor.
 bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpeg_progress_mgr& progress,
-            int maxPixelSize, cv::Mat& pixels, int& orientation) {
+            int maxPixelSize, Decoded& out) {
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jumpOut;
     err.pub.output_message = stayQuiet;
@@ -125,17 +136,30 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxJpegPixels)
         return false;
-    orientation = exifOrientation(&cinfo);
+    out.orientation = exifOrientation(&cinfo);
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     int longer = static_cast<int>(std::max(cinfo.image_width, cinfo.image_height));
     cinfo.scale_num = static_cast<unsigned>(jpegScaleNumerator(longer, maxPixelSize));
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
-    pixels.create(static_cast<int>(cinfo.output_height), static_cast<int>(cinfo.output_width),
-                  cmyk ? CV_8UC4 : CV_8UC3);
+    const cv::Size size(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    const cv::Size target = fitWithin(size, maxPixelSize);
+    if (!cmyk && target != size) {
+        // Each row goes to the shrink as it comes: a camera photo's 2/8 decode
+        // (2 MB) is never held whole, and its rows are still in cache when summed.
+        out.shrink.emplace(size, target, 3);
+        out.row.resize(std::size_t(size.width) * 3);
+        JSAMPROW row = out.row.data();
+        while (cinfo.output_scanline < cinfo.output_height) {
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            out.shrink->push(row);
+        }
+        return true;
+    }
+    out.pixels.create(size, cmyk ? CV_8UC4 : CV_8UC3);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.ptr<std::uint8_t>(static_cast<int>(cinfo.output_scanline));
+        JSAMPROW row = out.pixels.ptr<std::uint8_t>(static_cast<int>(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     // The pixels are all here; the trailer after them is not needed.
@@ -163,17 +187,19 @@ std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int ma
     jpeg_progress_mgr progress {};
     auto source = std::make_unique<FdSource>();  // 64 KB: kept off the worker thread's stack
     source->input = &input;
-    cv::Mat pixels;
-    int orientation = 1;
-    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, pixels, orientation);
+    Decoded decoded;
+    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, decoded);
     jpeg_destroy_decompress(&cinfo);
-    if (!ok || pixels.empty()) return std::nullopt;
+    if (!ok) return std::nullopt;
+    if (decoded.shrink) return JpegThumbnail{decoded.shrink->result(), decoded.orientation};
+    cv::Mat pixels = decoded.pixels;
+    if (pixels.empty()) return std::nullopt;
     if (pixels.channels() == 4) {
         cv::Mat rgb;
         cmykToRgb(pixels, rgb);
         pixels = rgb;
     }
-    return JpegThumbnail{resampleTo(pixels, fitWithin(pixels.size(), maxPixelSize)), orientation};
+    return JpegThumbnail{resampleTo(pixels, fitWithin(pixels.size(), maxPixelSize)), decoded.orientation};
 }
 
 } // namespace kelvo::platform::image

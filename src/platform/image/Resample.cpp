@@ -15,16 +15,12 @@ namespace {
 constexpr int kWeightBits = 11;
 constexpr int kWeightOne = 1 << kWeightBits;
 
+using Axis = RowShrinker::Axis;
+
 // For each output index along one axis, the source indices it covers and the
 // share of each (the length of their overlap), summing to exactly one.
-struct AreaAxis {
-    int taps = 0;  // at most this many sources per output
-    std::vector<int> first;
-    std::vector<int> weights;  // `taps` per output, unused ones zero
-};
-
-AreaAxis areaAxis(int from, int to) {
-    AreaAxis axis;
+Axis areaAxis(int from, int to) {
+    Axis axis;
     const double scale = double(from) / to;
     axis.taps = std::min(int(std::ceil(scale)) + 1, from);
     axis.first.resize(std::size_t(to));
@@ -71,25 +67,32 @@ void averageAcross(const int* __restrict sums, const int* __restrict first, cons
     }
 }
 
-// Area averaging in whole numbers: for each output row its source rows are
-// summed down, whole rows at a time, then that one row is averaged across.
-template <int Channels>
-void areaShrink(const cv::Mat& src, cv::Mat& out) {
-    const AreaAxis xs = areaAxis(src.cols, out.cols), ys = areaAxis(src.rows, out.rows);
-    const int length = src.cols * Channels;
-    std::vector<int> down(static_cast<std::size_t>(length));
-    for (int y = 0; y < out.rows; ++y) {
-        const int* w = &ys.weights[std::size_t(y) * ys.taps];
-        const int first = ys.first[std::size_t(y)];
-        std::fill(down.begin(), down.end(), 0);
-        for (int t = 0; t < ys.taps; ++t)
-            if (w[t] != 0) addRow(down.data(), src.ptr<std::uint8_t>(first + t), w[t], length);
-        averageAcross<Channels>(down.data(), xs.first.data(), xs.weights.data(), xs.taps, out.cols,
-                                out.ptr<std::uint8_t>(y));
-    }
+} // namespace
+
+RowShrinker::RowShrinker(cv::Size from, cv::Size to, int channels)
+    : xs_(areaAxis(from.width, to.width)), ys_(areaAxis(from.height, to.height)), channels_(channels),
+      length_(from.width * channels), rows_(std::size_t(ys_.taps) * std::size_t(length_)),
+      sums_(std::size_t(length_)), result_(to, CV_8UC(channels)) {}
+
+void RowShrinker::push(const std::uint8_t* row) {
+    const int j = pushed_++;
+    std::copy_n(row, length_, &rows_[std::size_t(j % ys_.taps) * std::size_t(length_)]);
+    // Every output row is finished as soon as its last source row is here.
+    while (finished_ < result_.rows && ys_.first[std::size_t(finished_)] + ys_.taps - 1 <= j) finish(finished_++);
 }
 
-} // namespace
+void RowShrinker::finish(int y) {
+    const int* w = &ys_.weights[std::size_t(y) * ys_.taps];
+    const int first = ys_.first[std::size_t(y)];
+    std::fill(sums_.begin(), sums_.end(), 0);
+    for (int t = 0; t < ys_.taps; ++t)
+        if (w[t] != 0)
+            addRow(sums_.data(), &rows_[std::size_t((first + t) % ys_.taps) * std::size_t(length_)], w[t], length_);
+    std::uint8_t* out = result_.ptr<std::uint8_t>(y);
+    if (channels_ == 1) averageAcross<1>(sums_.data(), xs_.first.data(), xs_.weights.data(), xs_.taps, result_.cols, out);
+    else if (channels_ == 3) averageAcross<3>(sums_.data(), xs_.first.data(), xs_.weights.data(), xs_.taps, result_.cols, out);
+    else averageAcross<4>(sums_.data(), xs_.first.data(), xs_.weights.data(), xs_.taps, result_.cols, out);
+}
 
 cv::Size fitWithin(cv::Size size, int maxPixelSize) {
     int longer = std::max(size.width, size.height);
@@ -109,11 +112,9 @@ cv::Mat resampleTo(const cv::Mat& src, cv::Size size) {
     const bool wholeRatios = src.cols % size.width == 0 && src.rows % size.height == 0;
     const int channels = src.channels();
     if (shrinking && !wholeRatios && src.depth() == CV_8U && (channels == 1 || channels == 3 || channels == 4)) {
-        out.create(size, src.type());
-        if (channels == 1) areaShrink<1>(src, out);
-        else if (channels == 3) areaShrink<3>(src, out);
-        else areaShrink<4>(src, out);
-        return out;
+        RowShrinker shrink(src.size(), size, channels);
+        for (int y = 0; y < src.rows; ++y) shrink.push(src.ptr<std::uint8_t>(y));
+        return shrink.result();
     }
     cv::resize(src, out, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
     return out;
