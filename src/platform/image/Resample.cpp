@@ -52,16 +52,21 @@ __attribute__((optimize("O3"))) void addRow(int* __restrict sums, const std::uin
     for (int k = 0; k < length; ++k) sums[k] += weight * in[k];
 }
 
-// One row of vertical sums averaged across into `out`. Nothing here overlaps,
-// so nothing is read again after each byte written.
+// One row of vertical sums averaged across into `out` (1, 3 or 4 channels).
+// Nothing here overlaps, so nothing is read again after each byte written.
 template <int Channels>
 void averageAcross(const int* __restrict sums, const int* __restrict first, const int* __restrict weights, int taps,
                    int width, std::uint8_t* __restrict out) {
     for (int x = 0; x < width; ++x, out += Channels, weights += taps) {
         const int* p = sums + std::size_t(first[x]) * Channels;
-        int sum[Channels] = {};
-        for (int t = 0; t < taps; ++t, p += Channels)
-            for (int c = 0; c < Channels; ++c) sum[c] += weights[t] * p[c];
+        // One named sum per channel, so that all stay in registers.
+        int sum[4] = {};
+        for (int t = 0; t < taps; ++t, p += Channels) {
+            const int w = weights[t];
+            sum[0] += w * p[0];
+            if constexpr (Channels > 1) sum[1] += w * p[1], sum[2] += w * p[2];
+            if constexpr (Channels > 3) sum[3] += w * p[3];
+        }
         for (int c = 0; c < Channels; ++c)
             out[c] = std::uint8_t((sum[c] + (1 << (2 * kWeightBits - 1))) >> (2 * kWeightBits));
     }
