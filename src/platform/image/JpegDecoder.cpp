@@ -10,7 +10,6 @@
 #include <csetjmp>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jpeglib.h>
@@ -106,7 +105,6 @@ void cmykToRgb(const cv::Mat& cmyk, cv::Mat& rgb) {
 struct Decoded {
     cv::Mat pixels;
     std::optional<RowShrinker> shrink;
-    std::vector<std::uint8_t> row;
     int orientation = 1;
 };
 
@@ -149,11 +147,10 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
         // Each row goes to the shrink as it comes: a camera photo's 2/8 decode
         // (2 MB) is never held whole, and its rows are still in cache when summed.
         out.shrink.emplace(size, target, 3);
-        out.row.resize(std::size_t(size.width) * 3);
-        JSAMPROW row = out.row.data();
         while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = out.shrink->nextRow();
             jpeg_read_scanlines(&cinfo, &row, 1);
-            out.shrink->push(row);
+            out.shrink->push();
         }
         return true;
     }

@@ -79,9 +79,8 @@ RowShrinker::RowShrinker(cv::Size from, cv::Size to, int channels)
       length_(from.width * channels), rows_(std::size_t(ys_.taps) * std::size_t(length_)),
       sums_(std::size_t(length_)), result_(to, CV_8UC(channels)) {}
 
-void RowShrinker::push(const std::uint8_t* row) {
+void RowShrinker::push() {
     const int j = pushed_++;
-    std::copy_n(row, length_, &rows_[std::size_t(j % ys_.taps) * std::size_t(length_)]);
     // Every output row is finished as soon as its last source row is here.
     while (finished_ < result_.rows && ys_.first[std::size_t(finished_)] + ys_.taps - 1 <= j) finish(finished_++);
 }
@@ -118,7 +117,10 @@ cv::Mat resampleTo(const cv::Mat& src, cv::Size size) {
     const int channels = src.channels();
     if (shrinking && !wholeRatios && src.depth() == CV_8U && (channels == 1 || channels == 3 || channels == 4)) {
         RowShrinker shrink(src.size(), size, channels);
-        for (int y = 0; y < src.rows; ++y) shrink.push(src.ptr<std::uint8_t>(y));
+        for (int y = 0; y < src.rows; ++y) {
+            std::copy_n(src.ptr<std::uint8_t>(y), std::size_t(src.cols) * channels, shrink.nextRow());
+            shrink.push();
+        }
         return shrink.result();
     }
     cv::resize(src, out, size, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);

@@ -23,8 +23,10 @@ class RowShrinker {
 public:
     RowShrinker(cv::Size from, cv::Size to, int channels);
 
-    // The next source row: `from.width` pixels.
-    void push(const std::uint8_t* row);
+    // Where the next source row goes (`from.width` pixels), so that a decoder
+    // writes it in place; `push()` takes it once written.
+    std::uint8_t* nextRow() { return &rows_[std::size_t(pushed_ % ys_.taps) * std::size_t(length_)]; }
+    void push();
     // Complete once every source row has been pushed.
     const cv::Mat& result() const { return result_; }
 
