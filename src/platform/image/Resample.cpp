@@ -11,7 +11,8 @@ namespace kelvo::platform::image {
 namespace {
 
 // Weights in whole numbers of 1/2^11 per axis: a source level times both
-// axes' weights stays within 31 bits, and a weight is off by at most 1/4096.
+// axes' weights stays within 31 bits, and the result within one level of
+// the exact average.
 constexpr int kWeightBits = 11;
 constexpr int kWeightOne = 1 << kWeightBits;
 
