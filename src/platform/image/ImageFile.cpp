@@ -164,7 +164,11 @@ Bitmap drawGrey(const Bitmap& image, int width, int height) {
     cv::Mat grey;
     if (image.channels == 3) cv::cvtColor(src, grey, cv::COLOR_RGB2GRAY);
     else grey = src;
-    cv::Mat drawn = resampleTo(grey, {width, height});
+    // OpenCV's own shrink, which the sharpness score was calibrated on.
+    cv::Mat drawn;
+    if (grey.size() == cv::Size(width, height)) drawn = grey;
+    else cv::resize(grey, drawn, {width, height}, 0, 0,
+                    width <= grey.cols && height <= grey.rows ? cv::INTER_AREA : cv::INTER_LINEAR);
     cv::Mat packed = drawn.isContinuous() ? drawn : drawn.clone();
     out.pixels.assign(packed.data, packed.data + packed.total());
     return out;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <memory>
+#include <optional>
 #include <cstdio>  // jpeglib.h needs FILE
 
 #include <jpeglib.h>
@@ -74,18 +75,6 @@ void skipInput(j_decompress_ptr cinfo, long count) {
     src->pub.bytes_in_buffer = 0;
 }
 
-// The smallest numerator M of M/8 whose scaled longer side is at least twice
-// `target`. A reduced decode keeps only the lowest frequencies of each block,
-// so at the target size itself it is visibly softer than the picture shrunk
-// by averaging; from twice the size, the area shrink gives the crisp
-// thumbnail the sharpness score and the labels are calibrated on.
-int scaleNumerator(int longer, int target) {
-    const long long enough = static_cast<long long>(target) * 2;
-    for (int m = 1; m < 8; ++m)
-        if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
-    return 8;
-}
-
 int exifOrientation(j_decompress_ptr cinfo) {
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1) continue;
@@ -111,10 +100,18 @@ void cmykToRgb(const cv::Mat& cmyk, cv::Mat& rgb) {
     }
 }
 
+// What the decode leaves: the picture whole (CMYK, or one already within the
+// size), or its shrink fed row by row.
+struct Decoded {
+    cv::Mat pixels;
+    std::optional<RowShrinker> shrink;
+    int orientation = 1;
+};
+
 // The decode proper. Everything with a destructor lives in the caller, so
 // the jump out of libjpeg skips no destructor.
 bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpeg_progress_mgr& progress,
-            int maxPixelSize, cv::Mat& pixels, int& orientation) {
+            int maxPixelSize, Decoded& out) {
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jumpOut;
     err.pub.output_message = stayQuiet;
@@ -137,17 +134,29 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
     if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
         std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxJpegPixels)
         return false;
-    orientation = exifOrientation(&cinfo);
+    out.orientation = exifOrientation(&cinfo);
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     int longer = static_cast<int>(std::max(cinfo.image_width, cinfo.image_height));
-    cinfo.scale_num = static_cast<unsigned>(scaleNumerator(longer, maxPixelSize));
+    cinfo.scale_num = static_cast<unsigned>(jpegScaleNumerator(longer, maxPixelSize));
     cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
-    pixels.create(static_cast<int>(cinfo.output_height), static_cast<int>(cinfo.output_width),
-                  cmyk ? CV_8UC4 : CV_8UC3);
+    const cv::Size size(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    const cv::Size target = fitWithin(size, maxPixelSize);
+    if (!cmyk && target != size) {
+        // Each row goes to the shrink as it comes: a camera photo's 2/8 decode
+        // (2 MB) is never held whole, and its rows are still in cache when summed.
+        out.shrink.emplace(size, target, 3);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = out.shrink->nextRow();
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            out.shrink->push();
+        }
+        return true;
+    }
+    out.pixels.create(size, cmyk ? CV_8UC4 : CV_8UC3);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.ptr<std::uint8_t>(static_cast<int>(cinfo.output_scanline));
+        JSAMPROW row = out.pixels.ptr<std::uint8_t>(static_cast<int>(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     // The pixels are all here; the trailer after them is not needed.
@@ -156,23 +165,38 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
 
 } // namespace
 
+// A reduced decode keeps only the lowest frequencies of each block, so at the
+// target size itself it is visibly softer than the picture shrunk by
+// averaging; from about twice the size, the area shrink gives the crisp
+// thumbnail the sharpness score and the labels are calibrated on. "About"
+// lets a 4000-pixel photo decode at 2/8 (1000, a 1.95 shrink, as crisp)
+// rather than 3/8, whose 3x3 and 6x6 transforms libjpeg has no vector code for.
+int jpegScaleNumerator(int longer, int target) {
+    const long long enough = static_cast<long long>(target) * 2 * 15 / 16;
+    for (int m = 1; m < 8; ++m)
+        if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
+    return 8;
+}
+
 std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int maxPixelSize) {
     jpeg_decompress_struct cinfo {};
     ErrorJump err {};
     jpeg_progress_mgr progress {};
     auto source = std::make_unique<FdSource>();  // 64 KB: kept off the worker thread's stack
     source->input = &input;
-    cv::Mat pixels;
-    int orientation = 1;
-    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, pixels, orientation);
+    Decoded decoded;
+    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, decoded);
     jpeg_destroy_decompress(&cinfo);
-    if (!ok || pixels.empty()) return std::nullopt;
+    if (!ok) return std::nullopt;
+    if (decoded.shrink) return JpegThumbnail{decoded.shrink->result(), decoded.orientation};
+    cv::Mat pixels = decoded.pixels;
+    if (pixels.empty()) return std::nullopt;
     if (pixels.channels() == 4) {
         cv::Mat rgb;
         cmykToRgb(pixels, rgb);
         pixels = rgb;
     }
-    return JpegThumbnail{resampleTo(pixels, fitWithin(pixels.size(), maxPixelSize)), orientation};
+    return JpegThumbnail{resampleTo(pixels, fitWithin(pixels.size(), maxPixelSize)), decoded.orientation};
 }
 
 } // namespace kelvo::platform::image

@@ -1,7 +1,7 @@
 #pragma once
 // JPEG thumbnails through libjpeg's reduced-scale decoding: the file is read
 // straight from its descriptor and decoded at the smallest 1/8 to 8/8 scale
-// whose longer side still reaches the asked size, so that a camera photo
+// whose longer side is about twice the asked size, so that a camera photo
 // costs a fraction of a full decode in time and memory.
 #include "platform/image/ImageInput.h"
 
@@ -15,6 +15,11 @@ struct JpegThumbnail {
     cv::Mat rgb;          // as stored (not yet turned upright), longer side at most the asked size
     int orientation = 1;  // from the first EXIF segment
 };
+
+// The numerator M of the M/8 scale a picture whose longer side is `longer`
+// decodes at for a thumbnail of `target`: the smallest that gives nearly
+// twice the target (15/16 of it), so that the shrink after it averages.
+int jpegScaleNumerator(int longer, int target);
 
 // Nothing for a corrupt or truncated file, or one larger than kMaxJpegPixels.
 std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int maxPixelSize);

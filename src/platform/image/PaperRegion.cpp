@@ -14,8 +14,8 @@ PaperRegion findPaper(const cv::Mat& rgb) {
         const auto* row = rgb.ptr<cv::Vec3b>(y);
         auto* out = mask.ptr<uchar>(y);
         for (int x = 0; x < rgb.cols; ++x) {
-            const int hi = std::max({row[x][0], row[x][1], row[x][2]});
-            const int lo = std::min({row[x][0], row[x][1], row[x][2]});
+            const int r = row[x][0], g = row[x][1], b = row[x][2];
+            const int hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
             // Shaded paper stays bright and grey; the tint of a lamp is allowed for.
             out[x] = lo >= 130 && hi - lo <= hi / 5 ? 255 : 0;
         }

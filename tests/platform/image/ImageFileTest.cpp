@@ -1,6 +1,7 @@
 // Reading image files: header sizes and camera metadata, upright thumbnails
 // of every picture type, refusal of bad input, and the grey resampler.
 #include "platform/image/ImageFile.h"
+#include "platform/image/JpegDecoder.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>
@@ -205,14 +206,29 @@ TEST_F(ImageFileTest, ThumbnailsKeepSmallImagesAndShrinkLargeJpegsToTheLimit) {
     ASSERT_TRUE(small);
     EXPECT_EQ(small->width, 40);
     EXPECT_EQ(small->height, 30);
-    // The decoder's smallest scale that reaches twice 512, then a shrink to
-    // the limit: 2000 decodes at 5/8 (1250), 3000 at 3/8 (1125), 513 whole.
+    // The decoder's smallest scale that reaches about twice 512, then a
+    // shrink to the limit: 2000 decodes at 4/8 (1000), 3000 at 3/8 (1125), 513 whole.
     for (auto [w, h, ew, eh] : {std::tuple{2000, 1500, 512, 384}, std::tuple{1500, 2000, 384, 512},
                                 std::tuple{3000, 2250, 512, 384}, std::tuple{513, 100, 512, 100}}) {
         auto t = readThumbnail(put("big" + std::to_string(w) + ".jpg", encode(marked(w, h), ".jpg")), 512);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->width, ew);
         EXPECT_EQ(t->height, eh);
+    }
+}
+
+TEST_F(ImageFileTest, JpegsDecodeAtTheSmallestScaleOfAboutTwiceTheThumbnail) {
+    // Twice 512 less a sixteenth is 960: a 4000-pixel camera photo decodes at
+    // 2/8 (1000); the scaled side is rounded up, as libjpeg does.
+    struct Case { int longer, target, numerator; };
+    const Case cases[] = {
+        {4000, 512, 2}, {4032, 512, 2}, {3837, 512, 2}, {3836, 512, 3}, {3000, 512, 3},
+        {2000, 512, 4}, {1919, 512, 4}, {1918, 512, 5}, {1100, 512, 7}, {1024, 512, 8},
+        {513, 512, 8},  {7673, 512, 1}, {7672, 512, 2}, {4000, 1280, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.longer) + " for " + std::to_string(c.target));
+        EXPECT_EQ(image::jpegScaleNumerator(c.longer, c.target), c.numerator);
     }
 }
 
