@@ -168,18 +168,21 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
 // A reduced decode keeps only the lowest frequencies of each block, so at the
 // target size itself it is visibly softer than the picture shrunk by
 // averaging; from about twice the size, the area shrink gives the crisp
-// thumbnail the sharpness score and the labels are calibrated on. "About"
-// lets a 4000-pixel photo decode at 2/8 (1000, a 1.95 shrink, as crisp)
-// rather than 3/8, whose 3x3 and 6x6 transforms libjpeg has no vector code for.
-// 1/8 is the exception: each pixel is then its block's mean, just what the
-// shrink by eight would make, so a picture whose 1/8 scale already comes near
-// the target (a camera photo) decodes straight to it, with no inverse
-// transform at all; on camera photos that is 1.15x the pictures per second
-// of 2/8, with the same labels on the calibration set.
+// thumbnail the sharpness score and the labels are calibrated on ("about":
+// 15/16 of it, so that a 4000-pixel picture needs no more than 2/8).
+// Only the 1/8, 2/8, 4/8 and 8/8 scales have libjpeg's vector transforms; the
+// others cost more than the full decode (on a camera photo 3/8 takes 60 ms,
+// 4/8 42 and 8/8 51), and the rows go to the shrink as they come, so a larger
+// scale costs no memory.
+// 1/8 is the exception to "twice": each pixel is then its block's mean, just
+// what the shrink by eight would make, so a picture whose 1/8 scale already
+// comes near the target (a camera photo) decodes straight to it, with no
+// inverse transform at all: on camera photos 1.15x the pictures per second of
+// 2/8, with the same labels on the calibration set.
 int jpegScaleNumerator(int longer, int target) {
     const long long enough = static_cast<long long>(target) * 2 * 15 / 16;
     if ((static_cast<long long>(longer) + 7) / 8 >= enough / 2) return 1;
-    for (int m = 1; m < 8; ++m)
+    for (int m : {2, 4})
         if ((static_cast<long long>(longer) * m + 7) / 8 >= enough) return m;
     return 8;
 }

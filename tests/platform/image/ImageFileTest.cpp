@@ -217,16 +217,17 @@ TEST_F(ImageFileTest, ThumbnailsKeepSmallImagesAndShrinkLargeJpegsToTheLimit) {
     }
 }
 
-TEST_F(ImageFileTest, JpegsDecodeAtTheSmallestScaleOfAboutTwiceTheThumbnail) {
-    // Twice 512 less a sixteenth is 960: a 3000-pixel picture decodes at 3/8
-    // (1125). From 3833 pixels on, 1/8 already gives 480, and a block's mean is
-    // what the shrink would make: a camera photo decodes at 1/8 (500 or 504).
-    // The scaled side is rounded up, as libjpeg does.
+TEST_F(ImageFileTest, JpegsDecodeAtTheSmallestFastScaleOfAboutTwiceTheThumbnail) {
+    // Twice 512 less a sixteenth is 960, from 1/8, 2/8, 4/8 or 8/8: a
+    // 3000-pixel picture decodes at 4/8 (1500). From 3833 pixels on, 1/8
+    // already gives 480, and a block's mean is what the shrink would make: a
+    // camera photo decodes at 1/8 (500 or 504). The scaled side is rounded up,
+    // as libjpeg does.
     struct Case { int longer, target, numerator; };
     const Case cases[] = {
-        {4000, 512, 1}, {4032, 512, 1}, {3833, 512, 1}, {3832, 512, 3}, {3000, 512, 3},
-        {2000, 512, 4}, {1919, 512, 4}, {1918, 512, 5}, {1100, 512, 7}, {1024, 512, 8},
-        {513, 512, 8},  {8000, 512, 1}, {4000, 1280, 5}, {4032, 768, 3},
+        {4000, 512, 1}, {4032, 512, 1}, {3833, 512, 1}, {3832, 512, 4}, {1919, 512, 4},
+        {3000, 512, 4}, {1918, 512, 8}, {1100, 512, 8}, {1024, 512, 8}, {513, 512, 8},
+        {8000, 512, 1}, {4000, 1280, 8}, {4032, 768, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.longer) + " for " + std::to_string(c.target));
