@@ -36,7 +36,7 @@ constexpr double ManyLinesShare = 0.4;
 constexpr double MaxTurn = 4.0;
 // Copies differ in scale by a crop of up to 5 % a side and are moved by a
 // few per cent.
-constexpr double MinScale = 0.90, MaxScale = 1.10;
+constexpr int ScaleSteps = 5;  // of 0.02 either way of 1
 constexpr double MaxShift = 0.08;  // of a side
 // Calibrated on copies of pages and screens against other pages of one
 // template (bench/photo_prints --pages): the rows of stroke edges of a copy
@@ -363,16 +363,16 @@ double correlation(const float* a, const float* b, int n, double scale, double s
     return (sab - double(sa) * sb / k) / std::sqrt(va * vb);
 }
 
-// The best shift of b against a at `scale`, from `from` to `to` cells in
-// steps of `step`.
-std::pair<double, double> bestShift(const float* a, const float* b, int n, double scale, double from, double to,
+// The best shift of b against a at `scale`: `centre` plus a whole number of
+// `step`s, at most `steps` of them either way.
+std::pair<double, double> bestShift(const float* a, const float* b, int n, double scale, double centre, int steps,
                                     double step) {
-    double best = from, score = -2;
-    for (double t = from; t <= to + 1e-9; t += step) {
-        const double c = correlation(a, b, n, scale, t);
+    double best = centre, score = -2;
+    for (int k = -steps; k <= steps; ++k) {
+        const double c = correlation(a, b, n, scale, centre + k * step);
         if (c > score) {
             score = c;
-            best = t;
+            best = centre + k * step;
         }
     }
     return {best, score};
@@ -528,9 +528,10 @@ std::vector<Fit> roughFits(const std::array<float, Rows>& rowsA, const std::arra
     const auto ca = quartered(colsA), cb = quartered(colsB);
     constexpr int QR = Rows / 4, QC = Cols / 4;
     std::vector<std::pair<double, Fit>> scored;
-    for (double s = MinScale; s <= MaxScale + 1e-9; s += 0.02) {
-        auto [dy, rowScore] = bestShift(ra.data(), rb.data(), QR, s, -MaxShift * QR, MaxShift * QR, 1);
-        auto [dx, colScore] = bestShift(ca.data(), cb.data(), QC, s, -MaxShift * QC, MaxShift * QC, 1);
+    for (int k = -ScaleSteps; k <= ScaleSteps; ++k) {
+        const double s = 1 + k * 0.02;
+        auto [dy, rowScore] = bestShift(ra.data(), rb.data(), QR, s, 0, int(MaxShift * QR), 1);
+        auto [dx, colScore] = bestShift(ca.data(), cb.data(), QC, s, 0, int(MaxShift * QC), 1);
         scored.push_back({rowScore + colScore, {s, dx * 4, dy * 4, rowScore}});
     }
     std::sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
@@ -556,9 +557,10 @@ double PageLayout::oneWay(const PageLayout& b) const {
     for (const Fit& rough : roughFits(a.rowInk_, b.rowInk_, a.colInk_, b.colInk_)) {
         Fit fit;
         double score = -9;
-        for (double s = rough.scale - 0.01; s <= rough.scale + 0.01 + 1e-9; s += 0.005) {
-            auto [dy, rowScore] = bestShift(a.rowInk_.data(), b.rowInk_.data(), Rows, s, rough.dy - 3, rough.dy + 3, 0.5);
-            auto [dx, colScore] = bestShift(a.colInk_.data(), b.colInk_.data(), Cols, s, rough.dx - 3, rough.dx + 3, 0.5);
+        for (int k = -2; k <= 2; ++k) {
+            const double s = rough.scale + k * 0.005;
+            auto [dy, rowScore] = bestShift(a.rowInk_.data(), b.rowInk_.data(), Rows, s, rough.dy, 6, 0.5);
+            auto [dx, colScore] = bestShift(a.colInk_.data(), b.colInk_.data(), Cols, s, rough.dx, 6, 0.5);
             if (rowScore + colScore > score) {
                 score = rowScore + colScore;
                 fit = {s, dx, dy, rowScore};
