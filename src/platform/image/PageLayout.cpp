@@ -24,12 +24,14 @@ constexpr int NoiseFloor = 6;
 constexpr double WordLevel = 0.2;
 constexpr double TraceLevel = 0.03;
 // Lines of print among the word cells: runs at most this many rows high and
-// twice as wide. A picture with a few is laid out (a photo of text-like
-// texture rarely is); one with many, making most of its words, is plainly a
-// page, and only then is the layout trusted to tell two pictures apart.
+// twice as wide. A picture with a couple is laid out (a photographed page
+// whose print merges into blocks at thumbnail size has no more; most photos
+// have none); one with many, making most of its words, is plainly a page,
+// and only a pair with one of those is told apart by its layouts (so two
+// photos of text-like texture never are).
 constexpr int LineRows = 5;
-constexpr int FewLines = 5;
-constexpr double FewLinesShare = 0.1;
+constexpr int FewLines = 2;
+constexpr double FewLinesShare = 0.02;
 constexpr int ManyLines = 15;
 constexpr double ManyLinesShare = 0.4;
 // Turns of a page up to this many degrees are straightened.

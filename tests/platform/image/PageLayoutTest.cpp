@@ -127,12 +127,23 @@ TEST(PagePrint, CopiesOfAPageLieUnderTheEdge) {
     }
 }
 
-TEST(PagePrint, APageHasALayoutAndAPhotoNone) {
+TEST(PagePrint, PhotosAreNeverJudgedByTheirLayout) {
     auto layout = layoutOf(page(1));
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->mismatch(*layout), 0.0);
-    for (unsigned seed : {1u, 2u, 3u})
-        EXPECT_FALSE(layoutOf(photo(seed))) << "photo " << seed;
+    // A photo may show a line or two of print-like texture, but it is not
+    // plainly a page: against another photo, or a copy of itself, its layout
+    // has no say.
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const auto a = layoutOf(photo(seed)), b = layoutOf(photo(seed + 1));
+        const auto moved = layoutOf(copies().back().make(photo(seed)));
+        if (a && b) {
+            EXPECT_EQ(a->mismatch(*b), 0.0) << "photos " << seed << " and " << seed + 1;
+        }
+        if (a && moved) {
+            EXPECT_EQ(a->mismatch(*moved), 0.0) << "photo " << seed << " and its burst copy";
+        }
+    }
     // Too small to hold lines of print at all.
     EXPECT_FALSE(layoutOf(page(1)(cv::Rect(0, 0, 90, 120)).clone()));
 }
