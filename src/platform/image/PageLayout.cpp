@@ -100,9 +100,11 @@ void sumIntoCells(const T* row, const std::array<int, Cols + 1>& edges, float* c
     }
 }
 
+// A band of cells up to this many pixel rows tall sums its steps in 16 bits.
+constexpr int MaxBandRows = 65535 / 255;
+
 // The stroke edges of `grey` summed per cell: Rows x Cols. The rows of a
-// band of cells are summed first (a band is a few rows of a thumbnail, so
-// 16 bits hold the sums).
+// band of cells are summed first, sixteen pixels at a time.
 std::vector<float> stepCells(const cv::Mat& grey) {
     const int width = grey.cols - 1, height = grey.rows;
     const auto edges = cellEdges(width);
@@ -397,7 +399,8 @@ struct Fit {
 } // namespace
 
 std::optional<PageLayout> PageLayout::of(const cv::Mat& grey) {
-    if (grey.empty() || grey.type() != CV_8UC1 || grey.cols <= Cols || grey.rows < Rows)
+    if (grey.empty() || grey.type() != CV_8UC1 || grey.cols <= Cols || grey.rows < Rows ||
+        grey.rows > Rows * MaxBandRows)
         return std::nullopt;
     const int height = grey.rows;
     const double cellWidth = double(grey.cols - 1) / Cols;
