@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace kelvo::platform {
@@ -59,7 +60,8 @@ public:
     std::unique_ptr<const PageLayout> page;
 
     // Called (images x groups) times in a scan: a type check by identity
-    // (the class is final) and four lanes at a time.
+    // (the class is final) and four lanes at a time; the layouts of two
+    // pages are compared only for a pair already under the edge.
     std::optional<double> distance(const FeaturePrint& other) const override {
         if (typeid(other) != typeid(PhotoPrint))
             return std::nullopt;
@@ -177,7 +179,7 @@ std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail) {
     else
         grey = pixels;
     if (auto layout = PageLayout::of(grey))
-        print->page = std::make_unique<const PageLayout>(*layout);
+        print->page = std::make_unique<const PageLayout>(std::move(*layout));
     return print;
 }
 
