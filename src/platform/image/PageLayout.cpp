@@ -382,6 +382,14 @@ std::pair<double, double> bestShift(const float* a, const float* b, int n, doubl
     return {best, score};
 }
 
+// The best shift near a rough one, to half a cell: whole cells up to three
+// either way first, then half a cell either side of the best.
+std::pair<double, double> halfCellShift(const float* a, const float* b, int n, double scale, double rough) {
+    auto whole = bestShift(a, b, n, scale, rough, 3, 1);
+    auto half = bestShift(a, b, n, scale, whole.first, 1, 0.5);
+    return half.second > whole.second ? half : whole;
+}
+
 template <std::size_t N>
 std::array<float, N / 4> quartered(const std::array<float, N>& p) {
     std::array<float, N / 4> out{};
@@ -564,8 +572,8 @@ double PageLayout::oneWay(const PageLayout& b) const {
         double score = -9;
         for (int k = -2; k <= 2; ++k) {
             const double s = rough.scale + k * 0.005;
-            auto [dy, rowScore] = bestShift(a.rowInk_.data(), b.rowInk_.data(), Rows, s, rough.dy, 6, 0.5);
-            auto [dx, colScore] = bestShift(a.colInk_.data(), b.colInk_.data(), Cols, s, rough.dx, 6, 0.5);
+            auto [dy, rowScore] = halfCellShift(a.rowInk_.data(), b.rowInk_.data(), Rows, s, rough.dy);
+            auto [dx, colScore] = halfCellShift(a.colInk_.data(), b.colInk_.data(), Cols, s, rough.dx);
             if (rowScore + colScore > score) {
                 score = rowScore + colScore;
                 fit = {s, dx, dy, rowScore};
