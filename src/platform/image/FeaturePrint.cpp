@@ -1,14 +1,18 @@
 #include "platform/image/FeaturePrint.h"
 
+#include "platform/image/PageLayout.h"
 #include "platform/image/ThumbnailGrid.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace kelvo::platform {
@@ -47,13 +51,17 @@ constexpr double Edge = 0.32;
 // and how much there is) a patterned object moved in front of a plain one of
 // the same brightness, and a page of print from a dark, nearly plain picture.
 // All are stored in one scaled vector, so a distance is a single Euclidean
-// norm.
+// norm. A page of print or a screen also keeps its layout of words, which the
+// grid sees as an even grey: two near-identical pictures are told apart by it
+// when one of them is plainly a page.
 class PhotoPrint final : public FeaturePrint {
 public:
     alignas(16) std::array<float, StoredSize> features{};
+    std::unique_ptr<const PageLayout> page;
 
     // Called (images x groups) times in a scan: a type check by identity
-    // (the class is final) and four lanes at a time.
+    // (the class is final) and four lanes at a time; the layouts of two
+    // pages are compared only for a pair already under the edge.
     std::optional<double> distance(const FeaturePrint& other) const override {
         if (typeid(other) != typeid(PhotoPrint))
             return std::nullopt;
@@ -72,7 +80,10 @@ public:
             float d = features[i] - that.features[i];
             sum += d * d;
         }
-        return Edge / RawEdge * std::sqrt(double(sum));
+        const double d = Edge / RawEdge * std::sqrt(double(sum));
+        if (d >= Edge || !page || !that.page)
+            return d;
+        return std::max(d, Edge * page->mismatch(*that.page));
     }
 };
 
@@ -159,6 +170,16 @@ std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail) {
     for (float t : texture)
         f[k++] = (t - meanLog) * textureScale;
     f[k++] = float(meanLog / TextureLevelScale);
+
+    cv::Mat grey;
+    const cv::Mat pixels(thumbnail.height, thumbnail.width, thumbnail.channels == 3 ? CV_8UC3 : CV_8UC1,
+                         const_cast<std::uint8_t*>(thumbnail.pixels.data()));
+    if (thumbnail.channels == 3)
+        cv::cvtColor(pixels, grey, cv::COLOR_RGB2GRAY);
+    else
+        grey = pixels;
+    if (auto layout = PageLayout::of(grey))
+        print->page = std::make_unique<const PageLayout>(std::move(*layout));
     return print;
 }
 

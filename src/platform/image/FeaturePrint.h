@@ -2,7 +2,8 @@
 // A content fingerprint of a thumbnail with a distance between two of them:
 // near-identical shots (the same shot re-encoded, resized, slightly cropped or
 // exposed, burst shots a moment apart) lie under 0.32; different photos,
-// including other shots of the same kind of scene, lie above.
+// including other shots of the same kind of scene, lie above, and so do
+// different pages of print and screens however alike their templates.
 #include "platform/image/Bitmap.h"
 
 #include <memory>
