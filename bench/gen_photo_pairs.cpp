@@ -9,8 +9,9 @@
 //
 // Usage: gen_photo_pairs <new or empty folder>
 // Writes JPEG files and <folder>/manifest.tsv with one line per image:
-// <path relative to folder> TAB photo TAB <group>; members of one
-// near-identical group share the group, every other image has its own.
+// <path relative to folder> TAB photo (blurry for a shot out of focus) TAB
+// <group>; members of one near-identical group share the group, every other
+// image has its own.
 #include "SplitMix.h"
 
 #include <opencv2/core.hpp>
@@ -55,19 +56,20 @@ struct Source {
     std::vector<fs::path> files;
     Part part = Part::Whole;
     std::vector<int> frames;
+    const char* kind = "photo";  // the manifest's kind of every picture made from it
 };
 
 std::string root;
 std::ofstream manifest;
 int written = 0;
 
-void write(const cv::Mat& img, const std::string& name, const std::string& group, int quality) {
+void write(const cv::Mat& img, const std::string& name, const std::string& group, const char* kind, int quality) {
     std::string file = name + ".jpg";
     if (!cv::imwrite(root + "/" + file, img, {cv::IMWRITE_JPEG_QUALITY, quality})) {
         std::fprintf(stderr, "gen_photo_pairs: cannot write %s\n", file.c_str());
         std::exit(1);
     }
-    manifest << file << "\tphoto\t" << group << "\n";
+    manifest << file << "\t" << kind << "\t" << group << "\n";
     ++written;
 }
 
@@ -188,13 +190,13 @@ void emit(const Source& src, int index, int& nextKind) {
     }
     std::string group = "photo-" + src.stem;
     for (std::size_t i = 0; i < shots.size(); ++i)
-        write(shots[i], "ph-" + src.stem + (shots.size() > 1 ? "-shot" + std::to_string(i + 1) : ""), group, 95);
+        write(shots[i], "ph-" + src.stem + (shots.size() > 1 ? "-shot" + std::to_string(i + 1) : ""), group, src.kind, 95);
     if (shots.size() == 1 && index % 3 == 2)
         return;
     Rng rng{seedOf(src.stem)};
     for (int n = 0; n < 3; ++n) {
         int kind = nextKind++ % VariantKinds;
-        write(variant(shots[0], kind, rng), "ph-" + src.stem + "-" + VariantNames[kind], group, 92);
+        write(variant(shots[0], kind, rng), "ph-" + src.stem + "-" + VariantNames[kind], group, src.kind, 92);
     }
 }
 
@@ -219,6 +221,10 @@ std::vector<Source> sources() {
         if (fs::exists(p))
             out.push_back({"ocv-" + p.stem().string(), {p}, Part::Whole, {}});
     }
+    // A page photographed out of focus: it and its copies are blurry shots.
+    for (Source& s : out)
+        if (s.stem == "ocv-text_defocus")
+            s.kind = "blurry";
     // Frames a moment apart.
     const std::pair<const char*, std::vector<const char*>> bursts[] = {
         {"basketball", {"basketball1.png", "basketball2.png"}},

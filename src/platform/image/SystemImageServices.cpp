@@ -1,5 +1,7 @@
 #include "platform/image/ImageServices.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <malloc.h>
 
 namespace kelvo::platform {
@@ -25,10 +27,14 @@ public:
 // the largest decode of every thread for good. Above this size they are always
 // mapped afresh and given back when freed.
 constexpr int kMappedAllocation = 4 << 20;
+// Pictures are analysed on many threads at once already; OpenCV's own pool
+// would only wake its workers for each small call on a thumbnail and let them
+// spin and yield (a tenth of the processor time on camera photos).
 
 std::shared_ptr<const ImageServices> systemImageServices() {
     static const auto services = [] {
         ::mallopt(M_MMAP_THRESHOLD, kMappedAllocation);
+        cv::setNumThreads(0);  // every OpenCV call runs on its caller's thread
         return std::make_shared<const SystemImageServices>();
     }();
     return services;
