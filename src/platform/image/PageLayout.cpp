@@ -301,6 +301,20 @@ double slopeOf(const std::vector<float>& cells, int height, double cellWidth) {
     return std::tan(best * CV_PI / 180);
 }
 
+// The value at `from` between the samples 0..n-1 that `at` gives, linearly;
+// outside them, zero.
+template <typename At>
+double linearAt(double from, int n, At at) {
+    const int i0 = int(std::floor(from));
+    const double f = from - i0;
+    double v = 0;
+    if (i0 >= 0 && i0 < n)
+        v += (1 - f) * at(i0);
+    if (i0 + 1 >= 0 && i0 + 1 < n)
+        v += f * at(i0 + 1);
+    return v;
+}
+
 // `cells` (height x Cols) turned by -atan(slope) about the centre, as two
 // shears: each column moved along the rows, then each row along the columns.
 std::vector<float> straightened(const std::vector<float>& cells, int height, double cellWidth, double slope) {
@@ -308,31 +322,15 @@ std::vector<float> straightened(const std::vector<float>& cells, int height, dou
     const double cx = Cols / 2.0, cy = height / 2.0;
     for (int c = 0; c < Cols; ++c) {
         const double dy = slope * (c + 0.5 - cx) * cellWidth;
-        for (int y = 0; y < height; ++y) {
-            const double from = y + dy;
-            const int y0 = int(std::floor(from));
-            const double f = from - y0;
-            double v = 0;
-            if (y0 >= 0 && y0 < height)
-                v += (1 - f) * cells[std::size_t(y0) * Cols + c];
-            if (y0 + 1 >= 0 && y0 + 1 < height)
-                v += f * cells[std::size_t(y0 + 1) * Cols + c];
-            down[std::size_t(y) * Cols + c] = float(v);
-        }
+        for (int y = 0; y < height; ++y)
+            down[std::size_t(y) * Cols + c] =
+                float(linearAt(y + dy, height, [&](int k) { return cells[std::size_t(k) * Cols + c]; }));
     }
     for (int y = 0; y < height; ++y) {
         const double dc = -slope * (y + 0.5 - cy) / cellWidth;
-        for (int c = 0; c < Cols; ++c) {
-            const double from = c + dc;
-            const int c0 = int(std::floor(from));
-            const double f = from - c0;
-            double v = 0;
-            if (c0 >= 0 && c0 < Cols)
-                v += (1 - f) * down[std::size_t(y) * Cols + c0];
-            if (c0 + 1 >= 0 && c0 + 1 < Cols)
-                v += f * down[std::size_t(y) * Cols + c0 + 1];
-            out[std::size_t(y) * Cols + c] = float(v);
-        }
+        const float* row = &down[std::size_t(y) * Cols];
+        for (int c = 0; c < Cols; ++c)
+            out[std::size_t(y) * Cols + c] = float(linearAt(c + dc, Cols, [&](int k) { return row[k]; }));
     }
     return out;
 }
