@@ -56,10 +56,8 @@ int main(int argc, char** argv) {
     AppModel& model = session->kelvo->model();
     QQuickWindow* window = session->kelvo->mainWindow();
 
-    auto item = [](const char* path, qint64 size) { return QVariantMap{{"path", path}, {"size", size}}; };
-    auto finding = [](const char* kind, const char* rating, const char* reason, QVariantList items) {
-        return QVariantMap{{"kind", kind}, {"rating", rating}, {"reason", reason}, {"items", items}};
-    };
+    const auto item = testing::findingItem;
+    const auto finding = testing::findingDescription;
     model.setFindings(testing::findingsFrom(
         {finding("caches", "safe", "Apps rebuild their caches automatically.", {item(".cache/thumbnails", 2'340'000'000)}),
          finding("largeFiles", "review", "Only you know whether you still need these. Check each one.",

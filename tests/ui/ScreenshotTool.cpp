@@ -82,10 +82,8 @@ int main(int argc, char** argv) {
     testing::FixtureHome& home = session->home;
     ui::KelvoApp& kelvo = *session->kelvo;
 
-    auto item = [](const char* path, qint64 size) { return QVariantMap{{"path", path}, {"size", size}}; };
-    auto finding = [](const char* kind, const char* rating, const char* reason, QVariantList items) {
-        return QVariantMap{{"kind", kind}, {"rating", rating}, {"reason", reason}, {"items", items}};
-    };
+    const auto item = testing::findingItem;
+    const auto finding = testing::findingDescription;
     const QVariantList findings = {
         finding("caches", "safe", "Apps rebuild their caches when they need them.",
                 {item(".cache/thumbnails", 2'340'000'000), item(".cache/mozilla", 812'000'000)}),

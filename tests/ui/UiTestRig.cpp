@@ -59,4 +59,10 @@ std::vector<Finding> findingsFrom(const QVariantList& descriptions, const std::s
     return out;
 }
 
+QVariantMap findingItem(const char* path, qint64 size) { return QVariantMap{{"path", path}, {"size", size}}; }
+
+QVariantMap findingDescription(const char* kind, const char* rating, const char* reason, const QVariantList& items) {
+    return QVariantMap{{"kind", kind}, {"rating", rating}, {"reason", reason}, {"items", items}};
+}
+
 } // namespace kelvo::testing

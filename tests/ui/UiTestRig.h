@@ -8,6 +8,7 @@
 #include "support/FixtureHome.h"
 
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <map>
 #include <memory>
@@ -36,5 +37,8 @@ private:
 // { kind, rating, reason, items: [{ path, size, rating }] } (rating and
 // reason optional; item paths relative to `home` unless absolute).
 std::vector<Finding> findingsFrom(const QVariantList& descriptions, const std::string& home);
+// One item and one finding of such descriptions.
+QVariantMap findingItem(const char* path, qint64 size);
+QVariantMap findingDescription(const char* kind, const char* rating, const char* reason, const QVariantList& items);
 
 } // namespace kelvo::testing

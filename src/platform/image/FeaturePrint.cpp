@@ -1,5 +1,6 @@
 #include "platform/image/FeaturePrint.h"
 
+#include "platform/image/MatBitmap.h"
 #include "platform/image/PageLayout.h"
 #include "platform/image/ThumbnailGrid.h"
 
@@ -171,14 +172,7 @@ std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail) {
         f[k++] = (t - meanLog) * textureScale;
     f[k++] = float(meanLog / TextureLevelScale);
 
-    cv::Mat grey;
-    const cv::Mat pixels(thumbnail.height, thumbnail.width, thumbnail.channels == 3 ? CV_8UC3 : CV_8UC1,
-                         const_cast<std::uint8_t*>(thumbnail.pixels.data()));
-    if (thumbnail.channels == 3)
-        cv::cvtColor(pixels, grey, cv::COLOR_RGB2GRAY);
-    else
-        grey = pixels;
-    if (auto layout = PageLayout::of(grey))
+    if (auto layout = PageLayout::of(greyOf(thumbnail)))
         print->page = std::make_unique<const PageLayout>(std::move(*layout));
     return print;
 }

@@ -104,45 +104,53 @@ ImageProperties propertiesOf(const ImageHeader& header) {
 
 bool readWholly(ImageFormat format) { return format != ImageFormat::Jpeg && format != ImageFormat::Heif; }
 
-} // namespace
+// A regular file whose content is one of the image types.
+struct OpenImage {
+    ImageInput input;
+    ImageFormat format;
+};
 
-std::optional<ImageProperties> readImageProperties(const std::string& path) {
+std::optional<OpenImage> openImage(const std::string& path) {
     auto input = ImageInput::open(path);
     if (!input) return std::nullopt;
     auto format = formatOf(*input);
     if (!format) return std::nullopt;
-    auto header = headerOf(*input, *format);
+    return OpenImage{std::move(*input), *format};
+}
+
+} // namespace
+
+std::optional<ImageProperties> readImageProperties(const std::string& path) {
+    auto image = openImage(path);
+    if (!image) return std::nullopt;
+    auto header = headerOf(image->input, image->format);
     if (!header) return std::nullopt;
     return propertiesOf(*header);
 }
 
 std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize) {
     if (maxPixelSize < 1) return std::nullopt;
-    auto input = ImageInput::open(path);
-    if (!input) return std::nullopt;
-    auto format = formatOf(*input);
-    if (!format) return std::nullopt;
-    return thumbnailOf(*input, *format, maxPixelSize, nullptr);
+    auto image = openImage(path);
+    if (!image) return std::nullopt;
+    return thumbnailOf(image->input, image->format, maxPixelSize, nullptr);
 }
 
 std::optional<Picture> readPicture(const std::string& path, int maxPixelSize) {
     if (maxPixelSize < 1) return std::nullopt;
-    auto input = ImageInput::open(path);
-    if (!input) return std::nullopt;
-    auto format = formatOf(*input);
-    if (!format) return std::nullopt;
+    auto image = openImage(path);
+    if (!image) return std::nullopt;
     // A format read whole is read once, for its header and its pixels.
     std::optional<WholeFile> whole;
     std::optional<ImageHeader> header;
-    if (readWholly(*format)) {
-        whole = readWhole(*input, *format);
+    if (readWholly(image->format)) {
+        whole = readWhole(image->input, image->format);
         if (!whole) return std::nullopt;
         header = whole->header;
     } else {
-        header = headerOf(*input, *format);
+        header = headerOf(image->input, image->format);
         if (!header) return std::nullopt;
     }
-    auto thumbnail = thumbnailOf(*input, *format, maxPixelSize, whole ? &*whole : nullptr);
+    auto thumbnail = thumbnailOf(image->input, image->format, maxPixelSize, whole ? &*whole : nullptr);
     if (!thumbnail) return std::nullopt;
     return Picture{propertiesOf(*header), std::move(*thumbnail)};
 }
@@ -159,11 +167,7 @@ Bitmap drawGrey(const Bitmap& image, int width, int height) {
         out.pixels.assign(std::size_t(width) * height, 0);
         return out;
     }
-    cv::Mat src(image.height, image.width, image.channels == 3 ? CV_8UC3 : CV_8UC1,
-                const_cast<std::uint8_t*>(image.pixels.data()));
-    cv::Mat grey;
-    if (image.channels == 3) cv::cvtColor(src, grey, cv::COLOR_RGB2GRAY);
-    else grey = src;
+    const cv::Mat grey = greyOf(image);
     // OpenCV's own shrink, which the sharpness score was calibrated on.
     cv::Mat drawn;
     if (grey.size() == cv::Size(width, height)) drawn = grey;

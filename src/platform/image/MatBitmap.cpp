@@ -20,4 +20,17 @@ Bitmap bitmapFromBgr(const cv::Mat& bgr) {
     return bitmapFromRgb(rgb);
 }
 
+cv::Mat matOver(const Bitmap& bitmap) {
+    return cv::Mat(bitmap.height, bitmap.width, bitmap.channels == 3 ? CV_8UC3 : CV_8UC1,
+                   const_cast<std::uint8_t*>(bitmap.pixels.data()));
+}
+
+cv::Mat greyOf(const Bitmap& bitmap) {
+    const cv::Mat pixels = matOver(bitmap);
+    if (bitmap.channels != 3) return pixels;
+    cv::Mat grey;
+    cv::cvtColor(pixels, grey, cv::COLOR_RGB2GRAY);
+    return grey;
+}
+
 } // namespace kelvo::platform

@@ -12,4 +12,11 @@ Bitmap bitmapFromRgb(const cv::Mat& rgb);
 // The same from OpenCV's own BGR order.
 Bitmap bitmapFromBgr(const cv::Mat& bgr);
 
+// A well-formed 8-bit bitmap of one or three channels as a matrix over its
+// own pixels, not a copy: the bitmap must outlive it, and nothing may write
+// through it.
+cv::Mat matOver(const Bitmap& bitmap);
+// Its grey copy (the bitmap's own pixels when it is grey already).
+cv::Mat greyOf(const Bitmap& bitmap);
+
 } // namespace kelvo::platform

@@ -2,6 +2,7 @@
 
 #include "platform/image/FaceEvidence.h"
 #include "platform/image/LabelRules.h"
+#include "platform/image/MatBitmap.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -28,12 +29,12 @@ constexpr std::size_t kLinesPerReading = 2;
 // seldom level, and a slanted line runs into its neighbours.
 constexpr int kWordGap = 5;
 
+// The bitmap's own pixels when it has colour (it outlives the labelling, and
+// nothing writes to them), else a colour copy.
 cv::Mat rgbOf(const Bitmap& bitmap) {
-    cv::Mat wrapped(bitmap.height, bitmap.width, bitmap.channels == 1 ? CV_8UC1 : CV_8UC3,
-                    const_cast<std::uint8_t*>(bitmap.pixels.data()));
+    if (bitmap.channels == 3) return matOver(bitmap);
     cv::Mat rgb;
-    if (bitmap.channels == 1) cv::cvtColor(wrapped, rgb, cv::COLOR_GRAY2RGB);
-    else rgb = wrapped.clone();
+    cv::cvtColor(matOver(bitmap), rgb, cv::COLOR_GRAY2RGB);
     return rgb;
 }
 
@@ -69,7 +70,7 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     const int longer = std::max(thumbGrey.cols, thumbGrey.rows);
     if ((lines.size() < 6 || medianLineHeight(lines) < kSmallLineHeight) && readLarger && longer < kLargerSide) {
         if (auto larger = readLarger(kLargerSide); larger && !larger->empty() && larger->width > thumbGrey.cols) {
-            grey = greyOf(rgbOf(*larger));
+            grey = platform::greyOf(*larger);
             scale = double(grey.cols) / thumbGrey.cols;
             const cv::Rect area = cv::Rect(int(sheet.x * scale), int(sheet.y * scale), int(sheet.width * scale),
                                            int(sheet.height * scale)) & cv::Rect({0, 0}, grey.size());

@@ -49,6 +49,15 @@ std::string describe(const std::vector<Classification>& labels) {
     return out;
 }
 
+// Gaussian noise of `sigma` levels on every channel, saturating.
+void addNoise(cv::Mat& rgb, cv::RNG& rng, double sigma) {
+    cv::Mat noise(rgb.size(), CV_16SC3), wide;
+    rng.fill(noise, cv::RNG::NORMAL, 0, sigma);
+    rgb.convertTo(wide, CV_16SC3);
+    wide += noise;
+    wide.convertTo(rgb, CV_8UC3);
+}
+
 // A camera's photo: soft colour gradients, shapes with soft edges, sensor noise.
 cv::Mat naturalPhoto(cv::Size size, unsigned seed) {
     cv::Mat photo(size, CV_8UC3);
@@ -62,12 +71,7 @@ cv::Mat naturalPhoto(cv::Size size, unsigned seed) {
                    rng.uniform(size.width / 20, size.width / 6),
                    cv::Scalar(rng.uniform(30, 220), rng.uniform(30, 220), rng.uniform(30, 220)), -1, cv::LINE_AA);
     cv::GaussianBlur(photo, photo, {0, 0}, size.width / 300.0);
-    cv::Mat noise(size, CV_16SC3);
-    rng.fill(noise, cv::RNG::NORMAL, 0, 6);
-    cv::Mat wide;
-    photo.convertTo(wide, CV_16SC3);
-    wide += noise;
-    wide.convertTo(photo, CV_8UC3);
+    addNoise(photo, rng, 6);
     return photo;
 }
 
@@ -124,11 +128,8 @@ cv::Mat captionedPanel() {
         cv::putText(photo, words[i], {panel.x + 14, panel.y + 28 + i * 31}, cv::FONT_HERSHEY_SIMPLEX, 0.7,
                     cv::Scalar(30, 30, 30), 2, cv::LINE_AA);
     // Saved and shared many times over: no pixel is flat, as on a screen.
-    cv::Mat noise(photo.size(), CV_16SC3), wide;
-    cv::RNG(5).fill(noise, cv::RNG::NORMAL, 0, 5);
-    photo.convertTo(wide, CV_16SC3);
-    wide += noise;
-    wide.convertTo(photo, CV_8UC3);
+    cv::RNG rng(5);
+    addNoise(photo, rng, 5);
     return photo;
 }
 
