@@ -163,13 +163,17 @@ int pages(const std::string& root, int worst) {
     // of a phone are 36 MB each).
     forEach(int(listed.size()), [&](int i) {
         Source& source = listed[std::size_t(i)];
-        const cv::Mat original = cv::imread(root + "/" + source.file, cv::IMREAD_COLOR);
+        const std::string path = root + "/" + source.file;
+        const cv::Mat original = cv::imread(path, cv::IMREAD_COLOR);
         if (original.empty())
             return;
+        // A copy keeps the camera's metadata of its source, as a phone's
+        // edited or re-sent photo does: the labels weigh it.
+        const bool camera = readImageProperties(path).value_or(ImageProperties{}).cameraMetadata;
         for (const cv::Mat& copy : variants(original, source.shift)) {
             const Bitmap thumb = fitted(copy);
             ImageReading reading = labels::readAndClassify(
-                thumb, {copy.cols, copy.rows, false}, [&copy](int side) { return std::optional(fitted(copy, side)); });
+                thumb, {copy.cols, copy.rows, camera}, [&copy](int side) { return std::optional(fitted(copy, side)); });
             source.prints.push_back(makeFeaturePrint(thumb, std::move(reading.text)));
         }
     });
