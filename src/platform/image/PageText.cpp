@@ -10,11 +10,11 @@ namespace kelvo::platform {
 namespace {
 
 // A line says something only with a few words read well; a figure is a
-// reading of three digits or more (a price, a date, a number), confident at
-// the same level as a word.
+// reading of three digits or more (a price, a date, a number), however well
+// read: OCR is often unsure of a total's currency sign or a faint digit and
+// still reads the rest right, and the figures are compared loosely.
 constexpr int kToldWords = 2;
 constexpr std::size_t kFigureDigits = 3;
-constexpr float kConfidentFigure = 0.7f;
 constexpr std::size_t kLongWord = 4;
 
 using Token = PageText::Token;
@@ -59,10 +59,11 @@ bool sameWord(const Token& a, const Token& b) {
     return editDistance(a.text, b.text) <= 1;
 }
 
-// Two readings of one line: two long words in common, or half the shorter
-// line and two words (one, of a line of one word). Word order is not asked
-// for: a slanted line read with its neighbour comes back merged and in
-// another order.
+// Two readings of one line: half the shorter line and two words in common
+// (one, of a line of one word), or two long words making a third of it. Word
+// order is not asked for: a slanted line read with its neighbour comes back
+// merged and in another order. Two long lines of other text share a couple of
+// common words by chance.
 bool sameLine(const std::vector<Token>& a, const std::vector<Token>& b) {
     if (a.empty() || b.empty()) return false;
     std::vector<bool> used(b.size(), false);
@@ -76,7 +77,7 @@ bool sameLine(const std::vector<Token>& a, const std::vector<Token>& b) {
                 break;
             }
     const std::size_t shorter = std::min(a.size(), b.size());
-    return commonLong >= 2 || (common * 2 >= shorter && common >= std::min<std::size_t>(2, shorter));
+    return (commonLong >= 2 && common * 3 >= shorter) || (common * 2 >= shorter && common >= std::min<std::size_t>(2, shorter));
 }
 
 } // namespace
@@ -88,7 +89,7 @@ PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size
         const cv::Rect* box = nullptr;
         for (const auto& word : read[i].words) {
             const std::string digits = digitsOf(word.text);
-            Token token = digits.size() >= kFigureDigits ? Token{digits, word.confidence >= kConfidentFigure, true}
+            Token token = digits.size() >= kFigureDigits ? Token{digits, false, true}
                                                          : Token{normalised(word.text), labels::isConfidentWord(word), false};
             if (token.text.empty()) continue;
             const bool first = i < firstRead;
@@ -127,20 +128,18 @@ bool PageText::firstLineAmong(const PageText& other) const {
 bool PageText::figuresContradict(const PageText& other) const {
     auto shows = [](const PageText& t) {
         return std::any_of(t.lines_.begin(), t.lines_.end(), [](const Line& line) {
-            return line.first &&
-                   std::any_of(line.words.begin(), line.words.end(), [](const Token& w) { return w.figure && w.confident; });
+            return line.first && std::any_of(line.words.begin(), line.words.end(), [](const Token& w) { return w.figure; });
         });
     };
     return shows(*this) && shows(other) && !firstFigureAmong(other) && !other.firstFigureAmong(*this);
 }
 
-// A figure read well on a first line here is also on the other page, however
-// well read there.
+// A figure on a first line here is also somewhere on the other page.
 bool PageText::firstFigureAmong(const PageText& other) const {
     for (const Line& line : lines_) {
         if (!line.first) continue;
         for (const Token& mine : line.words) {
-            if (!mine.figure || !mine.confident) continue;
+            if (!mine.figure) continue;
             for (const Line& theirs : other.lines_)
                 for (const Token& t : theirs.words)
                     if (t.figure && sameFigure(mine.text, t.text)) return true;

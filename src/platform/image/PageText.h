@@ -29,8 +29,8 @@ public:
     // One word as read.
     struct Token {
         std::string text;  // lower-case letters and digits only
-        bool confident = false;
-        bool figure = false;  // three digits or more
+        bool confident = false;  // of a word; a figure counts however read
+        bool figure = false;     // three digits or more
     };
 
 private:
