@@ -13,12 +13,9 @@ namespace kelvo::platform::labels {
 
 namespace {
 
-// Print lower than this on the thumbnail is read again from a larger decode,
-// where it stands 27 pixels or less: still enlarged for OCR, never shrunk.
-constexpr int kSmallLineHeight = 18;
-// The larger decode: half again the thumbnail, enough for the print of a
-// receipt or page filling most of a phone photo, and cheap: a camera JPEG
-// decodes it at half scale into some 9 MB, where 1,280 pixels took 20.
+// A page is read from a larger decode: half again the thumbnail, enough for
+// the print of a receipt or page filling most of a phone photo, and cheap: a
+// camera JPEG decodes it at half scale into some 9 MB, where 1,280 pixels took 20.
 constexpr int kLargerSide = 768;
 // Words read per page: enough for its receipt words and prices, cheap to read.
 constexpr std::size_t kSampledLines = 10;
@@ -61,8 +58,11 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     std::vector<TextLine> lines;
     for (const auto& line : evidence.lines)
         if ((line.box & sheet).area() * 2 > line.box.area()) lines.push_back(line);
+    // Always from the larger decode: at thumbnail size the lines of a page's
+    // print are either too small to read or run together into blocks that
+    // pass for a few tall lines, and the two cannot be told apart there.
     const int longer = std::max(thumbGrey.cols, thumbGrey.rows);
-    if ((lines.size() < 6 || medianLineHeight(lines) < kSmallLineHeight) && readLarger && longer < kLargerSide) {
+    if (readLarger && longer < kLargerSide) {
         if (auto larger = readLarger(kLargerSide); larger && !larger->empty() && larger->width > thumbGrey.cols) {
             grey = greyOf(*larger);
             scale = double(grey.cols) / thumbGrey.cols;

@@ -162,12 +162,4 @@ cv::Rect linesBounds(const std::vector<TextLine>& lines) {
     return bounds;
 }
 
-int medianLineHeight(const std::vector<TextLine>& lines) {
-    if (lines.empty()) return 0;
-    std::vector<int> heights;
-    for (const auto& line : lines) heights.push_back(line.box.height);
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    return heights[heights.size() / 2];
-}
-
 } // namespace kelvo::platform::labels

@@ -21,7 +21,4 @@ std::vector<TextLine> findTextLines(const cv::Mat& grey, int joinGap = 9);
 // The box that holds every line, or an empty one.
 cv::Rect linesBounds(const std::vector<TextLine>& lines);
 
-// The median line height in pixels; 0 without lines.
-int medianLineHeight(const std::vector<TextLine>& lines);
-
 } // namespace kelvo::platform::labels
