@@ -25,6 +25,10 @@ struct OutlinedRow {
 
 constexpr int kBlackest = 60;  // every channel at most this: black
 constexpr int kWhitest = 215;  // every channel at least this: white
+// Around a letter kept for OCR: a caption's outline of a pixel or two comes
+// out dark grey once the picture is shrunk to a thumbnail and saved as a
+// JPEG, and a letter whose outline was told by black alone was dropped.
+constexpr int kOutlineDark = 90;
 
 // Marks the black and the white pixels of a row with 1, sixteen at a time
 // where the processor allows.
@@ -117,7 +121,7 @@ cv::Mat captionInk(const cv::Mat& rgb) {
     // outline; a bright sky or a white wall is larger and mostly inside.
     const cv::Mat white = whiteMask(rgb);
     cv::Mat black, nearBlack, outlined;
-    cv::inRange(rgb, cv::Scalar(0, 0, 0), cv::Scalar(60, 60, 60), black);
+    cv::inRange(rgb, cv::Scalar(0, 0, 0), cv::Scalar(kOutlineDark, kOutlineDark, kOutlineDark), black);
     cv::dilate(black, nearBlack, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     cv::bitwise_and(white, nearBlack, outlined);
     cv::Mat labels, stats, centroids;
