@@ -49,8 +49,8 @@ std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
     return sample;
 }
 
-// Finds the print on the sheet, from a larger decode when it is too small on
-// the thumbnail, and reads a sample of its lines.
+// Finds the print on the sheet, on a larger decode when there is one, and
+// reads a sample of its lines.
 void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerReader& readLarger) {
     const cv::Rect sheet = evidence.paper.box;
     cv::Mat grey = thumbGrey;
