@@ -17,6 +17,11 @@ namespace {
 // the print of a receipt or page filling most of a phone photo, and cheap: a
 // camera JPEG decodes it at half scale into some 9 MB, where 1,280 pixels took 20.
 constexpr int kLargerSide = 768;
+// A page whose first lines read as no word there is read once more from a
+// decode of this size: print filling a small part of a photo (a receipt on a
+// table seen from afar) is still too small at 768. Texture that passed for
+// print pays for it too, a few photos in a hundred.
+constexpr int kLargestSide = 1280;
 // Words read per page: enough for its receipt words and prices, cheap to read.
 constexpr std::size_t kSampledLines = 10;
 // After the first lines the rest are read a few at a time, until the page is
@@ -49,6 +54,35 @@ std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
     return sample;
 }
 
+// The lines of print on the sheet, found on `grey`, a decode `scale` times
+// the thumbnail's size.
+std::vector<TextLine> sheetLines(const cv::Mat& grey, const cv::Rect& sheet, double scale) {
+    const cv::Rect area = cv::Rect(int(sheet.x * scale), int(sheet.y * scale), int(sheet.width * scale),
+                                   int(sheet.height * scale)) & cv::Rect({0, 0}, grey.size());
+    std::vector<TextLine> lines = findTextLines(grey(area), kWordGap);
+    for (auto& line : lines) line.box += area.tl();
+    return lines;
+}
+
+// Reads two of the sampled lines first, the title and the last line (where a
+// receipt prints its total), and returns the rest; true in `read` when a
+// word was read well on them: texture that passed for print reads as none.
+std::vector<cv::Rect> readFirstLines(PictureEvidence& evidence, const cv::Mat& grey,
+                                     const std::vector<TextLine>& lines, bool& read) {
+    std::vector<cv::Rect> boxes;
+    for (const auto& line : lines) boxes.push_back(line.box);
+    const std::vector<cv::Rect> sample = sampleLines(boxes);
+    std::vector<cv::Rect> probe, rest;
+    for (std::size_t i = 0; i < sample.size(); ++i) (i == 0 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    evidence.text = recognizeLines(grey, probe);
+    evidence.firstRead = evidence.text.size();
+    evidence.ocrRan = true;
+    read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
+        return std::any_of(line.words.begin(), line.words.end(), isConfidentWord);
+    });
+    return rest;
+}
+
 // Finds the print on the sheet, on a larger decode when there is one, and
 // reads a sample of its lines.
 void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerReader& readLarger) {
@@ -62,32 +96,23 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     // print are either too small to read or run together into blocks that
     // pass for a few tall lines, and the two cannot be told apart there.
     const int longer = std::max(thumbGrey.cols, thumbGrey.rows);
-    if (readLarger && longer < kLargerSide) {
-        if (auto larger = readLarger(kLargerSide); larger && !larger->empty() && larger->width > thumbGrey.cols) {
-            grey = greyOf(*larger);
-            scale = double(grey.cols) / thumbGrey.cols;
-            const cv::Rect area = cv::Rect(int(sheet.x * scale), int(sheet.y * scale), int(sheet.width * scale),
-                                           int(sheet.height * scale)) & cv::Rect({0, 0}, grey.size());
-            lines = findTextLines(grey(area), kWordGap);
-            for (auto& line : lines) line.box += area.tl();
-        }
-    }
+    auto decodeAt = [&](int side) {
+        if (!readLarger || longer >= side) return false;
+        auto larger = readLarger(side);
+        if (!larger || larger->empty() || larger->width <= grey.cols) return false;
+        grey = greyOf(*larger);
+        scale = double(grey.cols) / thumbGrey.cols;
+        lines = sheetLines(grey, sheet, scale);
+        return true;
+    };
+    decodeAt(kLargerSide);
     evidence.pageLines = int(lines.size());
     if (!isPage(evidence)) return;
-    std::vector<cv::Rect> boxes;
-    for (const auto& line : lines) boxes.push_back(line.box);
-    const std::vector<cv::Rect> sample = sampleLines(boxes);
-    // Two of them first, the title and the last line (where a receipt prints
-    // its total): texture that passed for print reads as no word, and a receipt
-    // may already show its words; then the rest need not be read.
-    std::vector<cv::Rect> probe, rest;
-    for (std::size_t i = 0; i < sample.size(); ++i) (i == 0 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
-    evidence.text = recognizeLines(grey, probe);
-    evidence.firstRead = evidence.text.size();
-    evidence.ocrRan = true;
-    const bool read = std::any_of(evidence.text.begin(), evidence.text.end(), [](const RecognizedLine& line) {
-        return std::any_of(line.words.begin(), line.words.end(), isConfidentWord);
-    });
+    bool read = false;
+    std::vector<cv::Rect> rest = readFirstLines(evidence, grey, lines, read);
+    // Whether it is a page was settled on the first decode; the second only
+    // reads it again.
+    if (!read && decodeAt(kLargestSide)) rest = readFirstLines(evidence, grey, lines, read);
     for (std::size_t from = 0; read && from < rest.size() && !isSettledPaper(evidence); from += kLinesPerReading) {
         const std::vector<cv::Rect> part(rest.begin() + from,
                                          rest.begin() + std::min(rest.size(), from + kLinesPerReading));

@@ -4,8 +4,10 @@
 #include "platform/image/ImageLabels.h"
 #include "platform/image/MatBitmap.h"
 #include "platform/image/TextRecognizer.h"
+#include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <future>
@@ -133,6 +135,36 @@ cv::Mat captionedPanel() {
     return photo;
 }
 
+// A page of small print with a title, photographed from afar: it fills a
+// quarter of the width of a 3000-pixel photo on a dark, mottled table.
+cv::Mat distantPage() {
+    cv::Mat paper(1100, 850, CV_8UC3, cv::Scalar(245, 245, 245));
+    const cv::Scalar ink(35, 35, 35);
+    cv::putText(paper, "Quarterly planning review", {60, 90}, cv::FONT_HERSHEY_DUPLEX, 1.3, ink, 2, cv::LINE_AA);
+    const char* words[] = {"the",    "project", "budget", "review", "members", "agreed", "that",
+                           "schedule", "will",  "growth", "report", "office",  "period", "market"};
+    cv::RNG rng(9);
+    for (int y = 150; y < 1050; y += 30) {
+        std::string line;
+        for (;;) {
+            const std::string next = line + (line.empty() ? "" : " ") + words[rng.uniform(0, 14)];
+            if (cv::getTextSize(next, cv::FONT_HERSHEY_SIMPLEX, 0.7, 1, nullptr).width > 730) break;
+            line = next;
+        }
+        cv::putText(paper, line, {60, y}, cv::FONT_HERSHEY_SIMPLEX, 0.7, ink, 1, cv::LINE_AA);
+    }
+    cv::Mat photo(2250, 3000, CV_8UC3, cv::Scalar(60, 80, 100));
+    for (int i = 0; i < 10; ++i)
+        cv::circle(photo, {rng.uniform(0, 3000), rng.uniform(0, 2250)}, rng.uniform(100, 500),
+                   cv::Scalar(rng.uniform(30, 120), rng.uniform(30, 120), rng.uniform(30, 120)), -1, cv::LINE_AA);
+    cv::GaussianBlur(photo, photo, {0, 0}, 8);
+    addNoise(photo, rng, 4);
+    const double scale = 0.25 * photo.cols / paper.cols;
+    cv::resize(paper, paper, {}, scale, scale, cv::INTER_AREA);
+    paper.copyTo(photo(cv::Rect((photo.cols - paper.cols) / 2, (photo.rows - paper.rows) / 2, paper.cols, paper.rows)));
+    return photo;
+}
+
 // A desktop: a flat background, a panel, a window with a title bar and print.
 cv::Mat desktop() {
     cv::Mat screen(1080, 1920, CV_8UC3, cv::Scalar(120, 80, 40));
@@ -180,6 +212,19 @@ TEST(ImageLabels, CaptionsAreReadBesideAPanelOfWords) {
     const auto labels = classifyImage("", thumbnailOf(photo), {photo.cols, photo.rows, false});
     EXPECT_TRUE(ids(labels, {"meme"}, 0.2f)) << describe(labels);
     EXPECT_FALSE(sortedAsReceipt(labels)) << describe(labels);
+}
+
+// Read from the file, as the analyser does: the print is too small on the
+// 768-pixel decode and is read on a larger one.
+TEST(ImageLabels, DistantPageIsReadFromALargerDecode) {
+    if (!ocrAvailable()) GTEST_SKIP() << "no English training data for Tesseract";
+    kelvo::testing::FixtureHome home;
+    const std::string path = home.path("page.jpg");
+    ASSERT_TRUE(cv::imwrite(path, distantPage(), {cv::IMWRITE_JPEG_QUALITY, 90}));
+    const auto picture = readPicture(path, 512);
+    ASSERT_TRUE(picture);
+    const auto labels = classifyImage(path, picture->thumbnail, {3000, 2250, true});
+    EXPECT_TRUE(sortedAsReceipt(labels)) << describe(labels);
 }
 
 TEST(ImageLabels, DesktopRenderAtScreenSizeIsScreenshot) {
