@@ -59,11 +59,11 @@ bool sameWord(const Token& a, const Token& b) {
     return editDistance(a.text, b.text) <= 1;
 }
 
-// Two readings of one line: half the shorter line and two words in common
-// (one, of a line of one word), or two long words making a third of it. Word
-// order is not asked for: a slanted line read with its neighbour comes back
-// merged and in another order. Two long lines of other text share a couple of
-// common words by chance.
+// Two readings of one line: a third of the longer line in common, and half
+// the shorter line and two words (one, of a line of one word) or two long
+// words. Word order is not asked for: a slanted line read with its neighbour
+// comes back merged and in another order. A line and a much longer one of
+// other text share a couple of common words by chance.
 bool sameLine(const std::vector<Token>& a, const std::vector<Token>& b) {
     if (a.empty() || b.empty()) return false;
     std::vector<bool> used(b.size(), false);
@@ -76,8 +76,8 @@ bool sameLine(const std::vector<Token>& a, const std::vector<Token>& b) {
                 if (t.text.size() >= kLongWord) ++commonLong;
                 break;
             }
-    const std::size_t shorter = std::min(a.size(), b.size());
-    return (commonLong >= 2 && common * 3 >= shorter) || (common * 2 >= shorter && common >= std::min<std::size_t>(2, shorter));
+    const std::size_t shorter = std::min(a.size(), b.size()), longer = std::max(a.size(), b.size());
+    return common * 3 >= longer && (commonLong >= 2 || (common * 2 >= shorter && common >= std::min<std::size_t>(2, shorter)));
 }
 
 } // namespace

@@ -64,6 +64,8 @@ TEST(PageTextTest, PagesThatPlainlySayDifferentThingsContradictEachOther) {
          {"INVOICE|Total Due 12,634.15"}, {"INVOICE|Total Due 1043007?"}, true},
         {"the same total read poorly, two digits off", {"INVOICE|Total Due 12,634.15"},
          {"INVOICE|Total Due 12,684.75?"}, false},
+        {"a short line sharing two words with a long one of other text",
+         {"service section report support results other customer|notes"}, {"customer the meeting section|report"}, true},
         {"long lines of other text sharing two common words",
          {"will service within proposal schedule review have from customer design|notes"},
          {"other that been service schedule planning policy account value members|report"}, true},
