@@ -99,7 +99,9 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     auto decodeAt = [&](int side) {
         if (!readLarger || longer >= side) return false;
         auto larger = readLarger(side);
-        if (!larger || larger->empty() || larger->width <= grey.cols) return false;
+        // A decode hardly larger than the one read (a picture not much
+        // bigger than 768 pixels) would read the same.
+        if (!larger || larger->empty() || larger->width * 3 < grey.cols * 4) return false;
         grey = greyOf(*larger);
         scale = double(grey.cols) / thumbGrey.cols;
         lines = sheetLines(grey, sheet, scale);
