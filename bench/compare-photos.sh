@@ -82,7 +82,7 @@ if [ -s "$WORK/dup-names" ]; then
 fi
 
 # The whole set, once.
-"$BUILD/bench/photos" "$SET" > "$WORK/photos.out" 2> "$WORK/photos.err"
+"$BUILD/bench/photos" "$SET" --kept > "$WORK/photos.out" 2> "$WORK/photos.err"
 cat "$WORK/photos.err"
 
 # The five findings against the manifest.
@@ -154,7 +154,7 @@ awk -F'\t' -v list="${near//$'\n'/ }" 'BEGIN { n = split(list, ps, " "); for (i 
   END { for (g in members) if (size[g] >= 2) printf "%s\n", members[g] }' "$WORK/manifest" | pairs > "$WORK/truth.pairs"
 
 run_ours() {
-  for part in $near; do "$BUILD/bench/photos" "$SET/$part"; done > "$WORK/near-ours.out" 2> /dev/null
+  for part in $near; do "$BUILD/bench/photos" "$SET/$part" --kept; done > "$WORK/near-ours.out" 2> /dev/null
 }
 run_theirs() {
   # shellcheck disable=SC2016  # VIEW's arguments are findimagedupes' to expand

@@ -3,12 +3,13 @@
 // allocated bytes, hidden items passed over, at most 1,500, here in path
 // order), with the real image services.
 //
-//   photos <folder> [--threads N]   (N 0 or absent: one per core)
+//   photos <folder> [--threads N] [--kept]   (N 0 or absent: one per core)
 //
 // Output: one line per analysed picture,
 //   image=<path> width=<w> height=<h> sharpness=<s> labels=<label>:<confidence>,...
 // then one "finding=<kind> <path>" line per item of the five findings, in
-// their order (similar shots add " kept=<file name of the kept shot>"), then
+// their order (with --kept, similar shots add " kept=<file name of the kept
+// shot>", for the comparison script to check the groups), then
 // images_per_second= (pictures handed over, per second of analysis and
 // sorting) and peak_rss_mb= (getrusage ru_maxrss). A summary goes to stderr.
 #include "core/photos/PhotoAnalyzer.h"
@@ -79,11 +80,19 @@ std::string keptName(const std::string& note) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--threads")) {
-        std::fprintf(stderr, "usage: photos <folder> [--threads N]\n");
+    unsigned threads = 0;
+    bool kept = false;
+    bool usable = argc >= 2;
+    for (int i = 2; usable && i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--kept") kept = true;
+        else if (arg == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else usable = false;
+    }
+    if (!usable) {
+        std::fprintf(stderr, "usage: photos <folder> [--threads N] [--kept]\n");
         return 2;
     }
-    const unsigned threads = argc == 4 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
     const Pictures pictures = picturesBelow(argv[1]);
 
     ScanProgress progress;
@@ -104,7 +113,8 @@ int main(int argc, char** argv) {
     for (const Finding& f : found) {
         for (const FileEntry& e : f.items) {
             std::printf("finding=%s %s", std::string(rawValue(f.kind)).c_str(), e.path.c_str());
-            if (f.kind == FindingKind::photoDuplicates) std::printf(" kept=%s", keptName(e.note.value_or("")).c_str());
+            if (kept && f.kind == FindingKind::photoDuplicates)
+                std::printf(" kept=%s", keptName(e.note.value_or("")).c_str());
             std::printf("\n");
         }
     }
