@@ -14,6 +14,7 @@
 //
 // Usage: photo_prints <folder> [worst]   (worst: offenders listed, default 10)
 //        photo_prints --pages <kinds folder> [worst]
+#include "core/scanner/StepPool.h"
 #include "platform/image/FeaturePrint.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/MatBitmap.h"
@@ -24,11 +25,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -58,13 +59,9 @@ struct Pair {
 // Runs job(0) to job(n - 1) on every core; the jobs write only their own results.
 template <class Job>
 void forEach(int n, const Job& job) {
-    std::atomic<int> next{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
-        threads.emplace_back([&] {
-            for (int i; (i = next++) < n;) job(i);
-        });
-    for (auto& t : threads) t.join();
+    std::vector<std::function<void()>> jobs;
+    for (int i = 0; i < n; ++i) jobs.push_back([&job, i] { job(i); });
+    kelvo::runJobs(jobs, std::max(1u, std::thread::hardware_concurrency()));
 }
 
 double median(std::vector<double> v) {

@@ -11,12 +11,6 @@ namespace kelvo::platform::labels {
 
 namespace {
 
-cv::Mat whiteMask(const cv::Mat& rgb) {
-    cv::Mat mask;
-    cv::inRange(rgb, cv::Scalar(215, 215, 215), cv::Scalar(255, 255, 255), mask);
-    return mask;
-}
-
 // Of one row of the picture: how many of its pixels are outlined white, and
 // the columns of the first and last of them.
 struct OutlinedRow {
@@ -29,6 +23,12 @@ constexpr int kWhitest = 215;  // every channel at least this: white
 // out dark grey once the picture is shrunk to a thumbnail and saved as a
 // JPEG, and a letter whose outline was told by black alone was dropped.
 constexpr int kOutlineDark = 90;
+
+cv::Mat whiteMask(const cv::Mat& rgb) {
+    cv::Mat mask;
+    cv::inRange(rgb, cv::Scalar::all(kWhitest), cv::Scalar::all(255), mask);
+    return mask;
+}
 
 // Marks the black and the white pixels of a row with 1, sixteen at a time
 // where the processor allows.
@@ -121,7 +121,7 @@ cv::Mat captionInk(const cv::Mat& rgb) {
     // outline; a bright sky or a white wall is larger and mostly inside.
     const cv::Mat white = whiteMask(rgb);
     cv::Mat black, nearBlack, outlined;
-    cv::inRange(rgb, cv::Scalar(0, 0, 0), cv::Scalar(kOutlineDark, kOutlineDark, kOutlineDark), black);
+    cv::inRange(rgb, cv::Scalar::all(0), cv::Scalar::all(kOutlineDark), black);
     cv::dilate(black, nearBlack, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     cv::bitwise_and(white, nearBlack, outlined);
     cv::Mat labels, stats, centroids;

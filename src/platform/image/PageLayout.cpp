@@ -1,5 +1,7 @@
 #include "platform/image/PageLayout.h"
 
+#include "platform/image/RunPieces.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/core/hal/intrin.hpp>
 
@@ -198,65 +200,31 @@ struct Lines {
     double share = 0;  // of the word cells
 };
 
-// The word cells' 8-connected pieces, from runs along the rows joined with
-// the runs they touch in the row above; each piece is kept as its box and
-// size.
+// The word cells' 8-connected pieces, each kept as its box and size.
 Lines linesOf(const std::vector<float>& map, float busy) {
-    struct Piece {
-        int parent, top, bottom, left, right, cells;
-    };
-    std::vector<Piece> pieces;
-    auto root = [&](int i) {
-        while (pieces[i].parent != i)
-            i = pieces[i].parent = pieces[pieces[i].parent].parent;
-        return i;
-    };
-    struct Run {
-        int from, to, piece;  // columns [from, to]
-    };
-    std::vector<Run> above, here;
-    for (int r = 0; r < Rows; ++r) {
-        here.clear();
-        std::size_t next = 0;
-        const float* row = &map[r * Cols];
-        for (int c = 0; c < Cols;) {
-            if (row[c] < WordLevel * busy) {
-                ++c;
-                continue;
-            }
-            const int from = c;
-            while (c < Cols && row[c] >= WordLevel * busy)
-                ++c;
-            const int id = int(pieces.size());
-            pieces.push_back({id, r, r, from, c - 1, c - from});
-            here.push_back({from, c - 1, id});
-            // Runs of the row above ending before this one begins cannot
-            // touch a later one either.
-            while (next < above.size() && above[next].to < from - 1)
-                ++next;
-            for (std::size_t k = next; k < above.size() && above[k].from <= c; ++k) {
-                const Run& run = above[k];
-                const int x = root(run.piece), y = root(id);
-                if (x == y)
+    std::vector<RunPiece> pieces;
+    findRunPieces(
+        Rows,
+        [&](int r, auto&& add) {
+            const float* row = &map[r * Cols];
+            for (int c = 0; c < Cols;) {
+                if (row[c] < WordLevel * busy) {
+                    ++c;
                     continue;
-                Piece& keep = pieces[x];
-                const Piece& gone = pieces[y];
-                keep.top = std::min(keep.top, gone.top);
-                keep.bottom = std::max(keep.bottom, gone.bottom);
-                keep.left = std::min(keep.left, gone.left);
-                keep.right = std::max(keep.right, gone.right);
-                keep.cells += gone.cells;
-                pieces[y].parent = x;
+                }
+                const int from = c;
+                while (c < Cols && row[c] >= WordLevel * busy)
+                    ++c;
+                add(from, c - 1);
             }
-        }
-        std::swap(above, here);
-    }
+        },
+        pieces);
     Lines lines;
     long inLines = 0, all = 0;
     for (int i = 0; i < int(pieces.size()); ++i) {
         if (pieces[i].parent != i)
             continue;
-        const Piece& p = pieces[i];
+        const RunPiece& p = pieces[std::size_t(i)];
         const int w = p.right - p.left + 1, h = p.bottom - p.top + 1;
         all += p.cells;
         if (h <= LineRows && w >= 3 && w >= 2 * h) {

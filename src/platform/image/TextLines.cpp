@@ -1,5 +1,7 @@
 #include "platform/image/TextLines.h"
 
+#include "platform/image/RunPieces.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -10,11 +12,6 @@
 namespace kelvo::platform::labels {
 
 namespace {
-
-// The 8-connected pieces of a binary picture, each as its box.
-struct Piece {
-    int parent, top, bottom, left, right;
-};
 
 constexpr std::uint64_t kOnes = 0x0101010101010101;
 
@@ -33,52 +30,23 @@ int nextWhere(const uchar* row, int x, int width, bool set) {
     return x;
 }
 
-// The pieces of the non-zero pixels of `mask`, from runs along the rows
-// joined with the runs they touch in the row above: tracing every outline,
-// holes and all, cost a camera photo's thumbnail more than all the rest of
-// the text test. A piece's root is its first run, so the roots come in the
-// order of each piece's first pixel.
-void piecesOf(const cv::Mat& mask, std::vector<Piece>& pieces) {
-    pieces.clear();
-    auto root = [&](int i) {
-        while (pieces[std::size_t(i)].parent != i)
-            i = pieces[std::size_t(i)].parent = pieces[std::size_t(pieces[std::size_t(i)].parent)].parent;
-        return i;
-    };
-    struct Run {
-        int from, to, piece;  // columns [from, to]
-    };
-    std::vector<Run> above, here;
-    for (int y = 0; y < mask.rows; ++y) {
-        here.clear();
-        std::size_t next = 0;
-        const uchar* row = mask.ptr<uchar>(y);
-        for (int x = 0;;) {
-            x = nextWhere(row, x, mask.cols, true);
-            if (x == mask.cols) break;
-            const int from = x;
-            x = nextWhere(row, x, mask.cols, false);
-            const int id = int(pieces.size());
-            pieces.push_back({id, y, y, from, x - 1});
-            here.push_back({from, x - 1, id});
-            // Runs of the row above ending before this one's left neighbour
-            // cannot touch a later one either.
-            while (next < above.size() && above[next].to < from - 1) ++next;
-            for (std::size_t k = next; k < above.size() && above[k].from <= x; ++k) {
-                int a = root(above[k].piece), b = root(id);
-                if (a == b) continue;
-                if (b < a) std::swap(a, b);
-                Piece& keep = pieces[std::size_t(a)];
-                const Piece& gone = pieces[std::size_t(b)];
-                keep.top = std::min(keep.top, gone.top);
-                keep.bottom = std::max(keep.bottom, gone.bottom);
-                keep.left = std::min(keep.left, gone.left);
-                keep.right = std::max(keep.right, gone.right);
-                pieces[std::size_t(b)].parent = a;
+// The pieces of the non-zero pixels of `mask`: tracing every outline, holes
+// and all, cost a camera photo's thumbnail more than all the rest of the
+// text test.
+void piecesOf(const cv::Mat& mask, std::vector<RunPiece>& pieces) {
+    findRunPieces(
+        mask.rows,
+        [&](int y, auto&& add) {
+            const uchar* row = mask.ptr<uchar>(y);
+            for (int x = 0;;) {
+                x = nextWhere(row, x, mask.cols, true);
+                if (x == mask.cols) break;
+                const int from = x;
+                x = nextWhere(row, x, mask.cols, false);
+                add(from, x - 1);
             }
-        }
-        std::swap(above, here);
-    }
+        },
+        pieces);
 }
 
 // One row of the gradient: the largest less the smallest of each pixel and
@@ -136,11 +104,11 @@ std::vector<TextLine> findTextLines(const cv::Mat& grey, int joinGap) {
     // A camera photo's thumbnail has tens of thousands of runs: a buffer of
     // some hundreds of KB, which would be given back to the system when freed
     // and faulted in again on the next picture, so each thread keeps its own.
-    thread_local std::vector<Piece> pieces;
+    thread_local std::vector<RunPiece> pieces;
     piecesOf(joined, pieces);
     const int maxHeight = std::max(12, grey.rows / 8);
     for (int i = int(pieces.size()) - 1; i >= 0; --i) {
-        const Piece& p = pieces[std::size_t(i)];
+        const RunPiece& p = pieces[std::size_t(i)];
         if (p.parent != i) continue;
         const cv::Rect box(p.left, p.top, p.right - p.left + 1, p.bottom - p.top + 1);
         if (box.height < 4 || box.height > maxHeight) continue;
