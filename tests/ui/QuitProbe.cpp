@@ -19,7 +19,7 @@ Q_IMPORT_QML_PLUGIN(KelvoPlugin)
 int main(int argc, char** argv) {
     using namespace kelvo;
     PlanSection section;
-    section.id = "userCaches";
+    section.id = "caches";
     std::set<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         FileEntry entry;
