@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -50,7 +51,7 @@ KelvoApp::KelvoApp(Options options) : quit_(std::move(options.quit)) {
 
     Actions::Hooks hooks;
     hooks.openMainWindow = [this] { openMainWindow(); };
-    hooks.quit = [this] { quit_(); };
+    hooks.quit = [this] { quit(); };
     hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     actions_ = std::make_unique<Actions>(model_.get(), std::move(hooks));
     AppModelForeign::setInstance(model_.get());
@@ -67,17 +68,26 @@ KelvoApp::KelvoApp(Options options) : quit_(std::move(options.quit)) {
         connect(panel_, &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible) panelClosed_.start();
         });
+    for (QQuickWindow* window : {main_, panel_})
+        if (window) window->installEventFilter(this);
+    if (main_) {
+        shownStates_ = main_->windowStates() & ~Qt::WindowMinimized;
+        connect(main_, &QWindow::windowStateChanged, this, [this] {
+            const Qt::WindowStates states = main_->windowStates();
+            if (!(states & Qt::WindowMinimized)) shownStates_ = states;
+        });
+    }
 
     if (tray) {
         TrayIcon::Hooks th;
         th.togglePanel = [this] { togglePanel(); };
         th.openMainWindow = [this] { openMainWindow(); };
-        th.quit = [this] { quit_(); };
+        th.quit = [this] { quit(); };
         tray_ = std::make_unique<TrayIcon>(model_.get(), std::move(th));
     } else if (main_) {
         // Nothing could bring a closed window back: closing it ends Kelvo.
         connect(main_, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (!visible) quit_();
+            if (!visible) quit();
         });
     }
     openMainWindow();
@@ -98,9 +108,28 @@ QQuickWindow* KelvoApp::load(const char* file) {
 
 void KelvoApp::openMainWindow() {
     if (!main_) return;
-    main_->show();
+    // Not show(): it means showNormal(), which would un-maximise the window.
+    Qt::WindowStates states = main_->windowStates();
+    if (states & Qt::WindowMinimized) states = (states & ~Qt::WindowMinimized) | shownStates_;
+    main_->setWindowStates(states);
+    main_->setVisible(true);
     main_->raise();
     main_->requestActivate();
+}
+
+void KelvoApp::quit() { quit_(); }
+
+bool KelvoApp::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before any item of the window, so a focused text field cannot keep it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Q && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            !key->isAutoRepeat()) {
+            quit();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void KelvoApp::togglePanel() {

@@ -5,7 +5,7 @@
 // main after the QApplication, alive until the process ends; main thread only.
 //
 // Without a system tray there is no way back to a closed window, so closing
-// the main window then quits the application.
+// the main window then quits the application. Ctrl+Q quits from either window.
 #include "app/AppEnvironment.h"
 
 #include <QCoreApplication>
@@ -52,12 +52,19 @@ public:
     QQuickWindow* panelWindow() const { return panel_; }
     bool hasTray() const { return tray_ != nullptr; }
 
-    // Shows, raises and activates the main window.
+    // Brings the main window forward as it was: shown, a minimised window in
+    // the state it had before (a maximised one stays maximised), raised and
+    // activated.
     void openMainWindow();
+    // Ends the application: the road of "Quit", Ctrl+Q and the quit signals.
+    void quit();
     // Opens the panel beside the tray icon, or closes it when open.
     void togglePanel();
     // Opens the panel with its top-left corner at `topLeft`.
     void showPanelAt(const QPoint& topLeft);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QQuickWindow* load(const char* file);
@@ -73,6 +80,8 @@ private:
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow* main_ = nullptr;
     QQuickWindow* panel_ = nullptr;
+    // The main window's states when it was last not minimised.
+    Qt::WindowStates shownStates_;
     // Since the panel last closed itself. A click on the tray icon first takes
     // the focus from an open panel (which then closes); that click must not
     // open it again.

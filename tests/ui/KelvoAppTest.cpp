@@ -4,6 +4,9 @@
 // headline while the first measurement of the storage is still out.
 #include "UiTestRig.h"
 #include "platform/AppIdentity.h"
+#include "platform/InstanceChannel.h"
+#include "platform/Profile.h"
+#include "ui/InstanceServer.h"
 #include "ui/KelvoApp.h"
 #include "ui/PanelPlacement.h"
 #include "ui/Preferences.h"
@@ -20,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -132,6 +136,63 @@ private Q_SLOTS:
         app_->showPanelAt(QPoint(10, 10));
         press(find(panel, "quit"));
         QCOMPARE(quits_, 2);
+    }
+
+    // Ctrl+Q ends Kelvo from either window; Q and Ctrl+Shift+Q do not.
+    void ctrlQQuitsFromEveryWindow() {
+        QQuickWindow* main = app_->mainWindow();
+        QQuickWindow* panel = app_->panelWindow();
+        QTest::keyClick(main, Qt::Key_Q);
+        QTest::keyClick(main, Qt::Key_Q, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(quits_, 0);
+        QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quits_, 1);
+        app_->showPanelAt(QPoint(10, 10));
+        QTest::keyClick(panel, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quits_, 2);
+    }
+
+    // "Open Kelvo" brings the window back as it was: shown, in the state it had
+    // before it was minimised.
+    void openingTheWindowKeepsItsState_data() {
+        QTest::addColumn<int>("before");  // Qt::WindowStates when last shown
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized) << false << false;
+        QTest::newRow("maximised, hidden") << int(Qt::WindowMaximized) << false << true;
+        QTest::newRow("maximised, minimised") << int(Qt::WindowMaximized) << true << false;
+        QTest::newRow("normal, minimised") << int(Qt::WindowNoState) << true << false;
+        QTest::newRow("full screen, minimised") << int(Qt::WindowFullScreen) << true << false;
+    }
+    void openingTheWindowKeepsItsState() {
+        QFETCH(int, before);
+        QFETCH(bool, minimise);
+        QFETCH(bool, hide);
+        QQuickWindow* main = app_->mainWindow();
+        main->setWindowStates(Qt::WindowStates(before));
+        QTRY_COMPARE(int(main->windowStates()), before);
+        if (minimise) main->setWindowStates(Qt::WindowMinimized);  // what showMinimized() asks
+        if (hide) main->hide();
+        app_->openMainWindow();
+        QVERIFY(main->isVisible());
+        QTRY_COMPARE(int(main->windowStates()), before);
+    }
+
+    // A second start's show request reaches the running application's window.
+    void aShowRequestBringsTheWindowForward() {
+        const std::string storage = platform::currentProfile().storageDir();
+        ui::InstanceServer server(platform::InstanceListener::open(storage), [this] { app_->openMainWindow(); });
+        QQuickWindow* main = app_->mainWindow();
+        main->setWindowStates(Qt::WindowMaximized);
+        main->setWindowStates(Qt::WindowMinimized);
+        QTRY_VERIFY(main->windowStates() & Qt::WindowMinimized);
+        auto asked = std::async(std::launch::async, [storage] {
+            return platform::askToShow(storage, std::chrono::seconds(5));
+        });
+        QTRY_VERIFY(asked.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+        QCOMPARE(asked.get(), platform::AskResult::shown);
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowStates(), Qt::WindowStates(Qt::WindowMaximized));
     }
 
     void idleHeadlineLooksAtTheStorageUntilTheFirstMeasurement() {
