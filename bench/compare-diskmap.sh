@@ -7,11 +7,15 @@
 # the regular files below each child (hard links once per child, counted by
 # find), that the load takes at most half of gdu's time, and that the main
 # thread never waited more than 16 ms.
+# Then the same rounds of the Disk Map and gdu with every core kept busy by a
+# loop at normal priority, where the load must take at most twice gdu's time:
+# the user is waiting for the map, so it must not yield to everything else.
 #
 #   bench/compare-diskmap.sh <build-dir> [tree-dir]
 #
 # KELVO_BENCH_ENTRIES  entries of the tree (default 1000000)
 # KELVO_BENCH_RUNS     runs per tool, the median is kept (default 5)
+# KELVO_BENCH_BUSY     0 leaves out the rounds on a busy machine (default 1)
 # The tree goes to $TMPDIR or /tmp unless a folder is given; never into the repository.
 set -euo pipefail
 
@@ -63,6 +67,32 @@ printf '%-26s %16s %10s %13sx\n' "du -sB1" "$(du -sB1 "$tree" | cut -f1)" "$du_s
 printf '%-26s %16s %10s %13sx\n' "gdu -n -s" "-" "$gdu_s" "$(ratio "$gdu_s" "$kelvo_s")"
 printf 'main thread: longest wait %s ms during a load (%s ms with nothing loading); load() call %s ms\n' \
     "$stall" "$idle_stall" "$load_call"
+stall_goal=$(awk -v s="$stall" 'BEGIN { print (s <= 16 ? "met" : "MISSED") }')
+echo "goal idle load <= half of gdu's time: $(goal "$(ratio "$gdu_s" "$kelvo_s")" 2); goal main thread <= 16 ms: $stall_goal"
+
+# Every core busy at normal priority: one loop per core, stopped on any exit.
+busy_pids=()
+stop_busy() { [ ${#busy_pids[@]} -eq 0 ] || kill "${busy_pids[@]}" 2>/dev/null || true; busy_pids=(); }
+trap stop_busy EXIT
+if [ "${KELVO_BENCH_BUSY:-1}" != 0 ]; then
+    for ((c = 0; c < $(nproc); c++)); do
+        bash -c 'while :; do :; done' &
+        busy_pids+=($!)
+    done
+    sleep 1
+    busy_kelvo_us=() busy_gdu_us=()
+    for ((r = 0; r < runs; r++)); do
+        ours=$("$build/bench/diskmap" "$tree" --runs 1)
+        busy_kelvo_us+=("$(awk -v s="$(key seconds "$ours")" 'BEGIN { printf "%d", s * 1e6 }')")
+        busy_gdu_us+=("$(time_once_us gdu -n -s "$tree")")
+    done
+    stop_busy
+    busy_kelvo_s=$(printf '%s\n' "${busy_kelvo_us[@]}" | median_seconds)
+    busy_gdu_s=$(printf '%s\n' "${busy_gdu_us[@]}" | median_seconds)
+    printf 'every core busy (%s loops at normal priority): Disk Map load %s s, gdu -n -s %s s, kelvo faster %sx\n' \
+        "$(nproc)" "$busy_kelvo_s" "$busy_gdu_s" "$(ratio "$busy_gdu_s" "$busy_kelvo_s")"
+    echo "goal busy load <= 2x gdu's time: $(goal "$(ratio "$busy_gdu_s" "$busy_kelvo_s")" 0.5)"
+fi
 
 status=0
 if [ "$total" = "$expected" ]; then
@@ -71,6 +101,4 @@ else
     echo "totals: the tiles ($total) DIFFER from the children's files ($expected)"
     status=1
 fi
-stall_goal=$(awk -v s="$stall" 'BEGIN { print (s <= 16 ? "met" : "MISSED") }')
-echo "goal >= 2x gdu: $(goal "$(ratio "$gdu_s" "$kelvo_s")" 2); goal main thread <= 16 ms: $stall_goal"
 exit $status

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 
 #include "app/QtDate.h"
+#include "core/model/FindingTotals.h"
 #include "platform/Saturating.h"
 
 namespace kelvo {
@@ -137,19 +138,10 @@ void AppModel::setRequestedScreen(std::optional<Screen> screen) {
 
 // ---- derived ----
 
-qint64 AppModel::safeBytes() const {
-    qint64 sum = 0;
-    for (const Finding& f : findings_) sum = platform::addSaturating(sum, f.safeSize());
-    return sum;
-}
+// A path in two findings counts once in every total.
+qint64 AppModel::safeBytes() const { return safeBytesOnce(findings_); }
 
-qint64 AppModel::totalFound() const {
-    qint64 sum = 0;
-    for (const Finding& f : findings_)
-        if (f.cleanable)
-            for (const FileEntry& e : f.items) sum = platform::addSaturating(sum, e.size);
-    return sum;
-}
+qint64 AppModel::totalFound() const { return cleanableBytesOnce(findings_); }
 
 std::int64_t AppModel::selectedSize(const Finding& finding) const {
     std::int64_t sum = 0;
@@ -158,11 +150,7 @@ std::int64_t AppModel::selectedSize(const Finding& finding) const {
     return sum;
 }
 
-qint64 AppModel::selectedTotal() const {
-    qint64 sum = 0;
-    for (const Finding& f : findings_) sum = platform::addSaturating(sum, selectedSize(f));
-    return sum;
-}
+qint64 AppModel::selectedTotal() const { return selectedBytesOnce(findings_, selection_); }
 
 qint64 AppModel::selectedSizeAt(int findingRow) const {
     if (findingRow < 0 || static_cast<std::size_t>(findingRow) >= findings_.size()) return 0;

@@ -20,11 +20,15 @@ bool goneWith(const std::string& path, const std::set<std::string>& moved) {
 CleanPlan buildScanPlan(const std::vector<Finding>& findings, const std::set<std::string>& selection) {
     CleanPlan plan;
     plan.title = smartScanPlanTitle;
+    std::set<std::string_view> planned;  // a path in two findings is planned once, in the first
     for (const Finding& f : findings) {
         if (!f.cleanable) continue;
         PlanSection section;
         for (const FileEntry& e : f.items)
-            if (selection.count(e.path) && !Safety::isProtected(e.path)) section.entries.push_back(e);
+            if (selection.count(e.path) && !planned.count(e.path) && !Safety::isProtected(e.path)) {
+                section.entries.push_back(e);
+                planned.insert(e.path);
+            }
         if (section.entries.empty()) continue;
         section.id = std::string(f.id());
         section.title = f.title;
@@ -36,9 +40,10 @@ CleanPlan buildScanPlan(const std::vector<Finding>& findings, const std::set<std
 
 std::vector<FileEntry> chosenEntries(const CleanPlan& plan, const std::set<std::string>& selected) {
     std::vector<FileEntry> out;
+    std::set<std::string_view> chosen;
     for (const PlanSection& s : plan.sections)
         for (const FileEntry& e : s.entries)
-            if (selected.count(e.path)) out.push_back(e);
+            if (selected.count(e.path) && chosen.insert(e.path).second) out.push_back(e);
     return out;
 }
 

@@ -15,10 +15,12 @@ inline constexpr const char* smartScanPlanTitle = "Smart Scan clean-up";
 
 // One section per cleanable finding with selected, unprotected items (the
 // selection test first, then the guard), in the findings' order; a fresh id.
+// A path in two findings is planned once, in the first one's section.
 CleanPlan buildScanPlan(const std::vector<Finding>& findings, const std::set<std::string>& selection);
 
-// Every entry of every section whose path is in `selected`, in plan order; an
-// entry listed in two sections is chosen twice (the mover drops the repeat).
+// Every entry of every section whose path is in `selected`, in plan order; a
+// path listed in two sections is chosen once, where it is first listed, so
+// the overlay counts what is moved.
 std::vector<FileEntry> chosenEntries(const CleanPlan& plan, const std::set<std::string>& selected);
 
 // The findings without the moved paths and without anything below a moved

@@ -11,11 +11,14 @@
 namespace kelvo::platform {
 namespace {
 
-// As far below as nice goes: the interface then wins a core at once, even
-// with a thread of the walk on every core; on a machine with nothing else to
-// do the work still has every core. (Ten steps left the main thread waiting up
-// to 18 ms on a busy machine; this, no longer than the machine itself costs it.)
-constexpr int kNiceSteps = 19;
+// The user is waiting for this work, so it stays well above what merely runs
+// in the background, and a step below the interface: nice 10 gives every
+// thread of the walk a tenth of the interface thread's weight, so the main
+// thread still wins a core at once with a walk thread on every core, while
+// the walk keeps a fair share of a machine busy with other work at normal
+// priority. (At 19 a load took 10.6 s where gdu took 4.7 s beside fifteen busy
+// loops; at 2 and 5 the main thread waited up to 36 ms on a shared machine.)
+constexpr int kNiceSteps = 10;
 
 void lowerThisThread() {
     // On Linux a nice value belongs to one thread, and threads inherit it.

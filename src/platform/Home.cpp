@@ -40,33 +40,56 @@ bool usable(const std::string& home) {
 // as it is, for the callers to refuse.
 std::string canonical(const std::string& p) { return !p.empty() && p.front() == '/' ? normalizePath(p) : p; }
 
+// The home folder as the environment spells it and as it really lies.
+struct HomeSpellings {
+    std::string given;     // normal form, links not resolved
+    std::string resolved;  // "" when unusable
+};
+
+HomeSpellings readHome() {
+    HomeSpellings h;
+    h.given = envOr("HOME");
+    if (h.given.empty()) h.given = passwdHome();
+    h.given = canonical(h.given);
+    if (!usable(h.given)) return h;
+    // Resolved once, here: a linked home then works like its target
+    // everywhere, and every path built on it is the one the kernel reports
+    // (a .trashinfo written on another file system names the resolved place).
+    std::string real = resolvedPath(h.given);
+    if (usable(real)) h.resolved = std::move(real);
+    return h;
+}
+
 std::once_flag homeOnce;
-std::string homeCache;
+HomeSpellings homeCache;
+
+const HomeSpellings& home() {
+    std::call_once(homeOnce, [] { homeCache = readHome(); });
+    return homeCache;
+}
 
 std::string xdgBase(const char* var, const char* fallback) {
     std::string v = envOr(var);
-    if (!v.empty() && v.front() == '/') return canonical(v);
-    const std::string& home = homeFolder();
-    return home.empty() ? std::string() : home + fallback;
+    if (!v.empty() && v.front() == '/') return onResolvedHome(canonical(v));
+    const std::string& h = homeFolder();
+    return h.empty() ? std::string() : h + fallback;
 }
 
 } // namespace
 
-std::string readHomeFolder() {
-    std::string home = envOr("HOME");
-    if (home.empty()) home = passwdHome();
-    home = canonical(home);
-    return usable(home) ? home : std::string();
+std::string onResolvedHome(std::string path) {
+    const HomeSpellings& h = home();
+    if (h.resolved.empty() || h.given == h.resolved || !isAtOrInside(path, h.given)) return path;
+    return h.resolved + path.substr(h.given.size());
 }
 
-const std::string& homeFolder() {
-    std::call_once(homeOnce, [] { homeCache = readHomeFolder(); });
-    return homeCache;
-}
+std::string readHomeFolder() { return readHome().resolved; }
+
+const std::string& homeFolder() { return home().resolved; }
 
 void reloadHomeFolder() {
-    homeFolder();  // make sure the once-initialisation has happened
-    homeCache = readHomeFolder();
+    home();  // make sure the once-initialisation has happened
+    homeCache = readHome();
 }
 
 std::string xdgDataHome() { return xdgBase("XDG_DATA_HOME", "/.local/share"); }
@@ -89,7 +112,7 @@ std::optional<std::string> xdgUserDir(const std::string& key) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
     else if (value.empty() || value.front() != '/') return std::nullopt;
-    value = canonical(value);
+    value = onResolvedHome(canonical(value));
     if (value == home) return std::nullopt;  // a user folder set to home itself means "disabled"
     return value;
 }

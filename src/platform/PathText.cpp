@@ -153,4 +153,13 @@ std::string resolvedAsFarAsExists(const std::string& path) {
     }
 }
 
+std::string resolvedPlace(std::string_view path) {
+    const std::string p = normalizePath(path);
+    const std::string last = lastComponent(p);
+    if (last.empty()) return {};
+    const std::string parent = resolvedAsFarAsExists(parentOf(p));
+    if (parent.empty()) return {};
+    return parent == "/" ? "/" + last : parent + "/" + last;
+}
+
 } // namespace kelvo::platform

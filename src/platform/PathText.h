@@ -40,6 +40,12 @@ std::string resolvedPath(const std::string& path);
 // be, no right to look). Reads the file system.
 std::string resolvedAsFarAsExists(const std::string& path);
 
+// Where an item really lies: its normalised absolute path with the folder
+// that holds it resolved as far as it exists (resolvedAsFarAsExists); the item
+// itself is not followed, so a link names the link. "" for "/", "", or a
+// folder that cannot be resolved. Reads the file system.
+std::string resolvedPlace(std::string_view path);
+
 // The Unicode composed form (NFC) of text that is valid UTF-8, so that two
 // spellings of one name compare equal; ASCII and any other bytes unchanged.
 std::string composedForm(std::string_view text);

@@ -4,6 +4,7 @@
 #include "app/QtDate.h"
 #include "platform/ByteFormat.h"
 #include "platform/PathText.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -12,7 +13,6 @@
 #include <QVariantMap>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,10 +105,12 @@ PreviewContent readPreview(const FileEntry& entry) {
     }
     const bool executableBit = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
 
+    // Opened as every read of ours is: the preview leaves the access time
+    // alone, which the old-file and old-download findings go by.
     Fd file;
-    file.fd = ::open(entry.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     struct stat opened {};
-    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    file.fd = platform::openRegularFile(entry.path, opened);
+    if (file.fd < 0) {
         c.facts.prepend(fact(QStringLiteral("Kind"), QStringLiteral("File")));
         c.note = QStringLiteral("No preview: the file cannot be read.");
         return c;

@@ -3,8 +3,10 @@
 // (decoded by the platform's image readers), the start of a text file, or
 // else the file's facts. It only ever reads bytes: an executable file (any
 // execute bit, or a program or library type) is never decoded, run or
-// opened, and only its facts are shown. Only regular files are opened, with
-// O_NONBLOCK, so a FIFO or device in a finding cannot hang the window.
+// opened, and only its facts are shown. Files are opened as every other read
+// of ours (platform/RegularFile): regular files only, links not followed,
+// without waiting (a FIFO or device in a finding cannot hang the window), and
+// leaving the access time alone where the kernel permits.
 // Blocking file reads; main thread or any thread.
 #include "core/model/FileEntry.h"
 

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void scanThenCleanMovesTheChosenFilesIntoTheTrash_data();
     void scanThenCleanMovesTheChosenFilesIntoTheTrash();
     void nestedProtectedAndMissingEntries();
+    void aPathInTwoFindingsCountsAndMovesOnce();
     void anAllFailedCleanUpAddsNoRecord();
     void nothingTickedOnlyClosesTheSheet();
     void ticksByIndexKeepThePathsBytes();
@@ -277,6 +278,55 @@ void CleanUpTest::nestedProtectedAndMissingEntries() {
     QCOMPARE(model.findings()[0].items.size(), 1u);
     QCOMPARE(model.findings()[0].items[0].path, neighbour);
     QCOMPARE(model.selection(), (std::set<std::string>{inside, neighbour}));
+}
+
+// An installer that is both an old download and a large file: every total,
+// the plan, the sheet's count and the overlay's count take it once.
+void CleanUpTest::aPathInTwoFindingsCountsAndMovesOnce() {
+    FlowRig rig;
+    AppEnvironment env = rig.env();
+    env.cleaningMinimum = 0ms;
+    AppModel model(env);
+    const std::string iso = rig.home.write("Downloads/debian.iso", "iso");
+    const std::string blob = rig.home.write(".cache/app/blob", "blob");
+    Finding downloads(FindingKind::oldDownloads, {entry(iso, 900'000)});
+    Finding large(FindingKind::largeFiles, {entry(iso, 900'000)});
+    Finding caches(FindingKind::caches, {entry(blob, 100)});
+    for (Finding* f : {&downloads, &large, &caches}) f->rating = Rating::safe;
+    model.setFindings({downloads, large, caches});
+    model.setSelection({iso, blob});
+
+    QCOMPARE(model.selectedTotal(), 900'100);
+    QCOMPARE(model.safeBytes(), 900'100);
+    QCOMPARE(model.totalFound(), 900'100);
+    QCOMPARE(model.selectedSizeAt(1), 900'000);  // each finding's own figure still shows it
+
+    // Planned in the first finding that holds it; the other has nothing left to plan.
+    QVERIFY(model.openPlan());
+    const CleanPlan plan = std::get<SheetKind::PlanSheet>(model.sheet()->value).plan;
+    QCOMPARE(plan.sections.size(), 2u);
+    QCOMPARE(plan.sections[0].id, std::string("oldDownloads"));
+    QCOMPARE(plan.sections[1].id, std::string("caches"));
+    int listed = 0;
+    for (const QVariant& s : model.planSectionsValue()) listed += s.toMap().value("entries").toList().size();
+    QCOMPARE(listed, 2);
+
+    // A plan built elsewhere that lists a path twice still chooses it once.
+    CleanPlan twice = plan;
+    twice.sections[1].entries.push_back(entry(iso, 900'000));
+    QCOMPARE(chosenEntries(twice, {iso, blob}).size(), 2u);
+
+    model.confirmOpenPlan({0, 1});
+    QCOMPARE(model.cleaning()->total, 2);
+    QTRY_VERIFY(finished(model));
+    const CleaningState& summary = *model.cleaning();
+    QCOMPARE(summary.done, 2);
+    QCOMPARE(summary.moved, 2);
+    QCOMPARE(summary.failed, 0);
+    QCOMPARE(summary.freed, 900'100);
+    QCOMPARE(model.history().at(0).items.size(), 2u);
+    QVERIFY(!exists(iso) && !exists(blob));
+    QVERIFY(model.findings().empty());
 }
 
 void CleanUpTest::anAllFailedCleanUpAddsNoRecord() {

@@ -2,6 +2,7 @@
 // newest, the stack operations, zooming, the "Open Folder" places of both
 // profiles, and the status line.
 #include "app/DiskMapModel.h"
+#include "platform/Home.h"
 #include "platform/Profile.h"
 #include "support/FixtureHome.h"
 
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
@@ -74,6 +76,7 @@ class DiskMapModelTest : public QObject {
 private Q_SLOTS:
     void startsAtHomeEmptyAndNotLoading();
     void loadPublishesTheMeasuredChildren();
+    void aLinkedHomeIsMeasuredAsItsTarget();
     void onlyTheNewestLoadPublishes();
     void aFailedMeasurementPublishesNoTiles();
     void aModelThatHasGoneReceivesNothing();
@@ -118,6 +121,25 @@ void DiskMapModelTest::loadPublishesTheMeasuredChildren() {
     QCOMPARE(model.nodes()[1].path, home.path("notes.txt"));
     QVERIFY(model.hoverText().startsWith(QStringLiteral("~ \u2014 ")));
     QVERIFY(model.hoverText().endsWith(QStringLiteral(" in 2 items")));
+}
+
+void DiskMapModelTest::aLinkedHomeIsMeasuredAsItsTarget() {
+    FixtureHome home;
+    home.allocate("notes.txt", 8192);
+    const std::string linked = home.root() + "/linked-home";
+    std::filesystem::create_directory_symlink(home.home(), linked);
+    qputenv("HOME", QByteArray::fromStdString(linked));
+    platform::reloadHomeFolder();
+    QThreadPool pool;
+    DiskMapModel model(DiskMapModel::Measure{}, &pool);
+    QCOMPARE(model.stack(), std::vector<std::string>{home.home()});
+    QCOMPARE(model.breadcrumb(), QStringList{QStringLiteral("~")});
+    model.load();
+    QTRY_VERIFY(!model.loading());
+    QCOMPARE(model.nodes().size(), 1u);
+    QCOMPARE(model.nodes()[0].path, home.path("notes.txt"));
+    qputenv("HOME", QByteArray::fromStdString(home.home()));
+    platform::reloadHomeFolder();
 }
 
 void DiskMapModelTest::onlyTheNewestLoadPublishes() {

@@ -30,5 +30,8 @@ TEST(BackgroundThread, WorkRunsLowerOnItsOwnThreadAndTheCallerKeepsItsPriority) 
     EXPECT_NE(ranOn, caller);
     EXPECT_EQ(niceOfThisThread(), before);
     if (before < 19) EXPECT_GT(workNice, before);
+    // The user waits for this work: on a machine busy at normal priority the
+    // lowest priority gets next to no time at all.
+    if (before == 0) EXPECT_LT(workNice, 19);
     EXPECT_EQ(childNice, workNice);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace kelvo;
 using kelvo::testing::FixtureHome;
 
@@ -21,6 +23,33 @@ TEST(Home, FollowsHomeAndRejectsUnusableValues) {
         EXPECT_EQ(platform::readHomeFolder(), c.expected) << c.value;
     }
     setenv("HOME", fx.home().c_str(), 1);
+}
+
+TEST(Home, ALinkedHomeIsReadAsItsTarget) {
+    FixtureHome fx;
+    std::filesystem::create_directory_symlink(fx.home(), fx.root() + "/linked");
+    std::filesystem::create_directory_symlink("/", fx.root() + "/to-root");
+    const std::string linked = fx.root() + "/linked";
+    setenv("HOME", linked.c_str(), 1);
+    setenv("XDG_CACHE_HOME", (linked + "/.cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", "", 1);
+    platform::reloadHomeFolder();
+    EXPECT_EQ(platform::homeFolder(), fx.home());
+    // Folders written through the link are spelt through the target too.
+    EXPECT_EQ(platform::xdgCacheHome(), fx.home() + "/.cache");
+    EXPECT_EQ(platform::xdgDataHome(), fx.home() + "/.local/share");
+    EXPECT_EQ(platform::currentProfile().homeTrashFiles(), fx.home() + "/.local/share/Trash/files");
+    fx.write(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"" + linked + "/Telechargements\"\n");
+    setenv("XDG_CONFIG_HOME", (linked + "/.config").c_str(), 1);
+    EXPECT_EQ(platform::xdgUserDir("DOWNLOAD"), fx.home() + "/Telechargements");
+    EXPECT_EQ(platform::onResolvedHome(linked + "/a/b"), fx.home() + "/a/b");
+    EXPECT_EQ(platform::onResolvedHome(linked + "ish/a"), linked + "ish/a");  // another folder
+
+    // A link to "/" is no more usable than "/" itself.
+    setenv("HOME", (fx.root() + "/to-root").c_str(), 1);
+    EXPECT_EQ(platform::readHomeFolder(), "");
+    setenv("HOME", fx.home().c_str(), 1);
+    platform::reloadHomeFolder();
 }
 
 TEST(Profile, LinuxRowsFollowXdg) {

@@ -38,7 +38,7 @@ const bool environmentPrepared = [] {
 FixtureHome::FixtureHome(platform::ProfileKind profile) {
     std::string tmpl = (fs::temp_directory_path() / "kelvo-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = tmpl;
+    root_ = fs::canonical(tmpl).string();  // the home is read resolved: so is the fixture's
     home_ = root_ + "/home/user";
     fs::create_directories(home_);
     setenv("HOME", home_.c_str(), 1);

@@ -123,4 +123,32 @@ TEST(PreviewReader, FactsOnlyWhereNothingMayOrCanBeDecoded) {
     }
 }
 
+// A preview must not make a file look recently opened: the old-file and
+// old-download findings go by the access time. The access time is set older
+// than the modification time, where even a relatime mount records a read.
+TEST(PreviewReader, LeavesTheAccessTimeAlone) {
+    kelvo::testing::FixtureHome home;
+    const std::int64_t modified = 1'600'000'000, accessed = 1'500'000'000;
+    struct Case {
+        const char* what;
+        std::string rel;
+        PreviewContent::Kind kind;
+    };
+    writeImage(home, "pics/old.png", 40, 30);
+    home.write("old.txt", "an old note\n");
+    home.write("old.bin", std::string("ab\0cd\0", 6));
+    for (const Case& c : {Case{"image", "pics/old.png", PreviewContent::Kind::image},
+                          Case{"text", "old.txt", PreviewContent::Kind::text},
+                          Case{"facts", "old.bin", PreviewContent::Kind::facts}}) {
+        SCOPED_TRACE(c.what);
+        home.setTimes(c.rel, modified, accessed);
+        const PreviewContent p = readPreview(entry(home.path(c.rel)));
+        EXPECT_EQ(p.kind, c.kind);
+        struct stat st {};
+        ASSERT_EQ(::stat(home.path(c.rel).c_str(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, accessed);
+        EXPECT_EQ(st.st_mtim.tv_sec, modified);
+    }
+}
+
 } // namespace

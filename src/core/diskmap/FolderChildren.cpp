@@ -3,6 +3,7 @@
 #include "core/scanner/FS.h"
 #include "core/scanner/StepPool.h"
 #include "platform/DirReader.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <mutex>
@@ -33,8 +34,12 @@ std::vector<TreeNode> largestWithBucket(std::vector<TreeNode> measured, const st
 }
 
 std::vector<TreeNode> measureChildren(const std::string& folder, const std::function<bool()>& abandoned) {
+    // The folder shown is listed through its link (/bin on Debian, a linked
+    // home); its children keep the folder's spelling and are never followed.
     // The listing reads each entry's own values (a link describes the link).
-    std::optional<std::vector<platform::DirEntry>> listed = platform::listFolder(folder);
+    const std::string real = platform::resolvedPath(folder);
+    if (real.empty()) return {};
+    std::optional<std::vector<platform::DirEntry>> listed = platform::listFolder(real);
     if (!listed) return {};
     std::vector<platform::DirEntry>& entries = *listed;
     // The kernel lists in no set order: name order makes equal sizes come out

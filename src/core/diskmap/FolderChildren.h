@@ -1,7 +1,8 @@
 #pragma once
 // Measuring the children of one folder for the Disk Map: every entry of the
 // folder, hidden ones included, measured side by side with FS::allocatedSize.
-// Symbolic links are left out and never followed, and so is anything that
+// A folder that is itself a symbolic link is listed through it; its children
+// that are links are left out and never followed, and so is anything that
 // measures under 1 byte (empty files, empty folders, what cannot be measured).
 // Blocks on the file system: call it off the main thread.
 #include "core/diskmap/TreeNode.h"

@@ -1,6 +1,7 @@
 #include "core/intelligence/AskEngine.h"
 
 #include "core/intelligence/FileName.h"
+#include "core/model/FindingTotals.h"
 #include "platform/ByteFormat.h"
 #include "platform/Profile.h"
 #include "platform/Wording.h"
@@ -174,8 +175,8 @@ Answer safeAnswer(const AskContext& ctx) {
         return plain("Nothing is rated Safe right now. Look at the Review items, remembering these ratings are "
                      "suggestions.");
     std::stable_sort(safe.begin(), safe.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::int64_t sum = 0;
-    for (const auto& s : safe) sum = saturatingAdd(sum, s.second);
+    // A file in two findings is freed once.
+    const std::int64_t sum = safeBytesOnce(ctx.findings);
     Answer a;
     a.text = "You could free about " + bytes(sum) + " from items rated Safe: " +
              joined(safe, 4, ", ", [](const auto& f) { return f.first->title + " (" + bytes(f.second) + ")"; }) +

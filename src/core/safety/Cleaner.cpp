@@ -1,6 +1,7 @@
 #include "core/safety/Cleaner.h"
 
 #include "core/safety/Safety.h"
+#include "platform/Home.h"
 #include "platform/PathText.h"
 #include "platform/Profile.h"
 #include "platform/Trash.h"
@@ -62,28 +63,34 @@ std::string trustedBase(const std::string& original) {
 // A freedesktop item that remembers where it came from must have come from the
 // record's place: the Trash may since hold another item under the same name,
 // trashed by any program. Items without info (older Kelvo, the mac profile)
-// are taken on the record's word.
-bool infoAgrees(const TrashedItem& item) {
-    if (!platform::hasTrashInfo(item.trashed)) return true;
-    std::optional<std::string> recorded = platform::recordedOriginal(item.trashed);
-    return recorded && platform::normalizePath(*recorded) == platform::normalizePath(item.original);
+// are taken on the record's word. The two are compared where they really lie:
+// another file system's Trash records the place its top folder resolves to.
+bool infoAgrees(const std::string& trashed, const std::string& original) {
+    if (!platform::hasTrashInfo(trashed)) return true;
+    std::optional<std::string> recorded = platform::recordedOriginal(trashed);
+    if (!recorded) return false;
+    const std::string place = platform::resolvedPlace(original);
+    return !place.empty() && platform::resolvedPlace(*recorded) == place;
 }
 
 bool putBackOne(const TrashedItem& item) {
-    if (Safety::isProtected(item.original)) return false;
+    // A record written while the home was read through its link names the
+    // linked home: spelt as this process spells the home, it is the same place.
+    const std::string original = platform::onResolvedHome(platform::normalizePath(item.original));
+    const std::string trashed = platform::onResolvedHome(item.trashed);
+    if (Safety::isProtected(original)) return false;
     // A path read from History is trusted only inside a Trash files folder, so
     // a damaged record cannot move anything else into place.
-    if (item.trashed.empty() || !platform::isInTrashFiles(item.trashed)) return false;
-    if (!exists(item.trashed)) return false;  // emptied from the Trash, or moved away
-    if (!infoAgrees(item)) return false;
-    if (exists(item.original)) return false;  // nothing is overwritten
-    const std::string original = platform::normalizePath(item.original);
+    if (trashed.empty() || !platform::isInTrashFiles(trashed)) return false;
+    if (!exists(trashed)) return false;  // emptied from the Trash, or moved away
+    if (!infoAgrees(trashed, original)) return false;
+    if (exists(original)) return false;  // nothing is overwritten
     const std::string base = trustedBase(original);
     if (base.empty()) return false;
     // Missing folders are made one level at a time without following a link,
     // and the guard looks again once they stand, before the move. No-replace
     // again: something that appeared at the original since the test stays.
-    return platform::putBackBelow(item.trashed, original, base, [&] { return !Safety::isProtected(original); }).ok();
+    return platform::putBackBelow(trashed, original, base, [&] { return !Safety::isProtected(original); }).ok();
 }
 
 } // namespace

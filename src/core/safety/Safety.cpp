@@ -134,26 +134,6 @@ std::shared_ptr<const PlaceSet> currentPlaces() {
     return cached;
 }
 
-// P with its parent folder resolved through symbolic links (the item itself is
-// not followed: a link is moved as the link). A parent that does not exist yet
-// (a restore re-creates it) is resolved from its nearest existing ancestor, so
-// a link higher up still decides where the path really lies. A resolved path
-// inside the real home is spelt with the home folder's own text again, so a
-// home reached through a link keeps working. "" when the parent cannot be
-// resolved.
-std::string resolvedForm(const std::string& p, const std::string& home) {
-    std::string last = platform::lastComponent(p);
-    if (last.empty()) return {};
-    std::string parent = platform::resolvedAsFarAsExists(platform::parentOf(p));
-    if (parent.empty()) return {};
-    std::string resolved = parent == "/" ? "/" + last : parent + "/" + last;
-    if (resolved == p || home.empty()) return resolved;
-    std::string realHome = platform::resolvedPath(home);
-    if (!realHome.empty() && realHome != home && isAtOrInside(resolved, realHome))
-        resolved = home + resolved.substr(realHome.size());
-    return resolved;
-}
-
 bool protectedSpelling(const std::string& p, const PlaceSet& places) {
     if (protectedForm(p, places.raw)) return true;
     std::string nfc = platform::composedForm(p);
@@ -182,7 +162,11 @@ bool isProtected(std::string_view path) {
     auto places = currentPlaces();
     std::string p;
     if (protectedAsWritten(path, *places, p)) return true;
-    std::string resolved = resolvedForm(p, places->raw.home);
+    // The parent folder resolved through symbolic links (the item itself is
+    // not followed: a link is moved as the link). A parent that does not exist
+    // yet (a restore re-creates it) is resolved from its nearest existing
+    // ancestor, so a link higher up still decides where the path really lies.
+    std::string resolved = platform::resolvedPlace(p);
     // A place that cannot be resolved (a dangling link on the way) could be anywhere.
     if (resolved.empty()) return true;
     return resolved != p && protectedSpelling(resolved, *places);

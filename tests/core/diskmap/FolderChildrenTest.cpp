@@ -106,6 +106,30 @@ TEST(FolderChildren, EmptyThingsAndLinksAreLeftOutHiddenOnesKept) {
     for (const auto& n : nodes) EXPECT_GE(n.size, 1);
 }
 
+// As /bin and /lib on Debian, or a linked home: the folder shown is listed
+// through its link, while a link among its children is still left out.
+TEST(FolderChildren, AFolderThatIsALinkIsListedThroughIt) {
+    FixtureHome home;
+    home.allocate("real/usr-bin/tool", 8192);
+    home.allocate("real/usr-bin/sub/data", 4096);
+    std::filesystem::create_symlink(home.path("real/usr-bin/tool"), home.path("real/usr-bin/tool-link"));
+    std::filesystem::create_directory_symlink(home.path("real/usr-bin"), home.path("bin"));
+    std::filesystem::create_directory_symlink(home.path("bin"), home.path("bin-again"));  // a link to a link
+
+    for (const char* shown : {"bin", "bin-again"}) {
+        SCOPED_TRACE(shown);
+        auto nodes = measureChildren(home.path(shown));
+        EXPECT_EQ(namesOf(nodes), (std::vector<std::string>{"tool", "sub"}));
+        ASSERT_EQ(nodes.size(), 2u);
+        EXPECT_EQ(nodes[0].path, home.path(std::string(shown) + "/tool"));
+        EXPECT_EQ(nodes[0].size, allocatedBytes(home.path("real/usr-bin/tool")));
+        EXPECT_TRUE(nodes[1].isDir);
+        EXPECT_EQ(measureChildren(nodes[1].path).size(), 1u);  // zooming in goes on through the link
+    }
+    std::filesystem::create_directory_symlink(home.path("nowhere"), home.path("dangling"));
+    EXPECT_TRUE(measureChildren(home.path("dangling")).empty());
+}
+
 TEST(FolderChildren, AFolderThatCannotBeListedGivesNothing) {
     FixtureHome home;
     const std::string file = home.allocate("plain-file", 4096);

@@ -109,6 +109,14 @@ AskContext fiveSafe(const kt::FixtureHome& h) {
     return c;
 }
 
+// One safe file in two findings: freed once.
+AskContext sharedSafe(const kt::FixtureHome& h) {
+    return {{finding(K::oldDownloads, R::safe, {kt::entryOf(h.path("Downloads/d.iso"), 6 * MB)}),
+             finding(K::largeFiles, R::safe, {kt::entryOf(h.path("Downloads/d.iso"), 6 * MB)}),
+             finding(K::caches, R::safe, {kt::entryOf(h.path("c"), 1 * MB)})},
+            disk(), Predictor::predict({})};
+}
+
 // Only Review findings: nothing safe.
 AskContext nothingSafe(const kt::FixtureHome& h) {
     return {{finding(K::largeFiles, R::review, {kt::entryOf(h.path("big"), 1 * GB)})}, disk(), Predictor::predict({})};
@@ -189,6 +197,10 @@ TEST(AskMatcher, AnswersEachQuestionByTheFirstBranchThatMatches) {
          "You could free about 15 MB from items rated Safe: Gradle cache (5 MB), pip cache (4 MB), "
          "npm & Yarn cache (3 MB), Log files (2 MB)" + ratingsNote,
          {"gradle", "pip", "npm", "logs"}},
+        {"a safe file in two findings", "What can I safely free up?", sharedSafe,
+         "You could free about 7 MB from items rated Safe: Old downloads (6 MB), Large files (6 MB), App caches (1 MB)" +
+             ratingsNote,
+         {"oldDownloads", "largeFiles", "caches"}},
         {"nothing safe", "what can I remove", nothingSafe,
          "Nothing is rated Safe right now. Look at the Review items, remembering these ratings are suggestions.", {}},
         {"topic", "Are there duplicate files?", scanContext, "Duplicate files: 1 MB \u2014 rated Review. Because duplicates.",

@@ -204,17 +204,20 @@ TEST(Safety, ParentResolvedThroughSymbolicLinks) {
     }
 }
 
-TEST(Safety, HomeReachedThroughALinkStillWorks) {
+TEST(Safety, HomeReachedThroughALinkWorksLikeItsTarget) {
     FixtureHome fx(platform::ProfileKind::mac);
     fs::create_directories(fx.root() + "/real/user/Library/Caches");
     fs::create_directory_symlink(fx.root() + "/real", fx.root() + "/alias");
-    const std::string home = fx.root() + "/alias/user";
-    setenv("HOME", home.c_str(), 1);
+    const std::string linked = fx.root() + "/alias/user";
+    const std::string real = fx.root() + "/real/user";
+    setenv("HOME", linked.c_str(), 1);
     platform::reloadHomeFolder();
-    ASSERT_EQ(Safety::home(), home);
-    EXPECT_FALSE(Safety::isProtected(home + "/Library/Caches/x"));
-    EXPECT_TRUE(Safety::isProtected(home + "/Library"));
-    EXPECT_TRUE(Safety::isProtected(home));
+    ASSERT_EQ(Safety::home(), real);
+    EXPECT_FALSE(Safety::isProtected(real + "/Library/Caches/x"));
+    EXPECT_TRUE(Safety::isProtected(real + "/Library"));
+    // Home itself, in either spelling, is never touched.
+    EXPECT_TRUE(Safety::isProtected(real));
+    EXPECT_TRUE(Safety::isProtected(linked));
     setenv("HOME", fx.home().c_str(), 1);
     platform::reloadHomeFolder();
 }
