@@ -54,6 +54,28 @@ std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
     return sample;
 }
 
+// The words beside `title` on its row, joined to it: on the larger decode a
+// heading is found word by word, and two readings of one page would each
+// take one of its words for the tallest.
+cv::Rect wholeRow(const cv::Rect& title, std::vector<cv::Rect> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    const int centre = title.y + title.height / 2, gap = title.height * 3 / 2;
+    auto onRow = [&](const cv::Rect& b) {
+        const int mid = b.y + b.height / 2;
+        return b.height * 2 >= title.height && mid >= title.y && mid < title.br().y && centre >= b.y && centre < b.br().y;
+    };
+    cv::Rect row = title;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const cv::Rect& b : boxes)
+            if (onRow(b) && (row & b) != b && b.x <= row.br().x + gap && b.br().x + gap >= row.x) {
+                row |= b;
+                grew = true;
+            }
+    }
+    return row;
+}
+
 // The lines of print on the sheet, found on `grey`, a decode `scale` times
 // the thumbnail's size.
 std::vector<TextLine> sheetLines(const cv::Mat& grey, const cv::Rect& sheet, double scale) {
@@ -74,6 +96,7 @@ std::vector<cv::Rect> readFirstLines(PictureEvidence& evidence, const cv::Mat& g
     const std::vector<cv::Rect> sample = sampleLines(boxes);
     std::vector<cv::Rect> probe, rest;
     for (std::size_t i = 0; i < sample.size(); ++i) (i == 0 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    probe.front() = wholeRow(probe.front(), boxes);
     evidence.text = recognizeLines(grey, probe);
     evidence.firstRead = evidence.text.size();
     evidence.ocrRan = true;
