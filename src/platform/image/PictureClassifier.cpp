@@ -1,6 +1,7 @@
 #include "platform/image/PictureClassifier.h"
 
 #include "platform/image/FaceEvidence.h"
+#include "platform/image/HeaderBar.h"
 #include "platform/image/LabelRules.h"
 #include "platform/image/MatBitmap.h"
 
@@ -179,6 +180,7 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     evidence.lines = findTextLines(grey);
     evidence.paper = findPaper(rgb);
     evidence.captions = findCaptionBands(rgb);
+    evidence.headerBar = headerBarRows(rgb);
 
     // A screen capture is sorted as one whatever its text says: no OCR.
     if (screenshotConfidence(evidence) >= 0.3f) return evidence;
