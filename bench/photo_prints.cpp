@@ -175,7 +175,7 @@ int pages(const std::string& root, int worst) {
             const Bitmap thumb = fitted(copy);
             ImageReading reading = labels::readAndClassify(
                 thumb, {copy.cols, copy.rows, camera}, [&copy](int side) { return std::optional(fitted(copy, side)); });
-            source.prints.push_back(makeFeaturePrint(thumb, std::move(reading.text)));
+            source.prints.push_back(makeFeaturePrint(thumb, std::move(reading.text), reading.screen));
         }
     });
     std::vector<Image> images;  // group: the source file; file: source and variant
@@ -297,13 +297,13 @@ int main(int argc, char** argv) {
     }
     // The words first, on every core; each print is then timed alone.
     std::vector<std::optional<Picture>> pictures(listed.size());
-    std::vector<PageText> texts(listed.size());
+    std::vector<ImageReading> readings(listed.size());
     forEach(int(listed.size()), [&](int i) {
         const std::string path = root + "/" + listed[std::size_t(i)].file;
         pictures[std::size_t(i)] = readPicture(path, ThumbSide);
         if (pictures[std::size_t(i)])
-            texts[std::size_t(i)] =
-                readAndClassifyImage(path, pictures[std::size_t(i)]->thumbnail, pictures[std::size_t(i)]->properties).text;
+            readings[std::size_t(i)] =
+                readAndClassifyImage(path, pictures[std::size_t(i)]->thumbnail, pictures[std::size_t(i)]->properties);
     });
     std::vector<Image> images;
     std::vector<double> printMicros;
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
             continue;
         }
         auto start = Clock::now();
-        auto print = makeFeaturePrint(pictures[i]->thumbnail, std::move(texts[i]));
+        auto print = makeFeaturePrint(pictures[i]->thumbnail, std::move(readings[i].text), readings[i].screen);
         printMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         if (!print) {
             std::fprintf(stderr, "photo_prints: no print for %s\n", listed[i].file.c_str());

@@ -149,6 +149,8 @@ float screenshotConfidence(const PictureEvidence& evidence) {
     return clamp01(window ? ui * 0.7 : ui * 0.25);
 }
 
+bool isScreenCapture(const PictureEvidence& evidence) { return screenshotConfidence(evidence) >= 0.3f; }
+
 bool mayBePage(const PictureEvidence& evidence) {
     const auto& paper = evidence.paper;
     return paper.share >= 0.1 && paper.inkShare >= 0.01 && paper.inkShare <= 0.4;

@@ -183,7 +183,7 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     evidence.headerBar = headerBarRows(rgb);
 
     // A screen capture is sorted as one whatever its text says: no OCR.
-    if (screenshotConfidence(evidence) >= 0.3f) return evidence;
+    if (isScreenCapture(evidence)) return evidence;
     if (mayBePage(evidence)) readPage(evidence, grey, readLarger);
     // Bright parts of a photo, or a meme's white panel, can pass for a sheet
     // with words on it; unless those make it a receipt or document, the
@@ -205,7 +205,7 @@ ImageReading readAndClassify(const Bitmap& thumbnail, const ImageProperties& pro
                              const LargerReader& readLarger) {
     if (thumbnail.empty()) return {};
     const PictureEvidence evidence = gatherEvidence(thumbnail, properties, readLarger);
-    return {labelsFor(evidence), PageText::of(evidence.text, evidence.firstRead)};
+    return {labelsFor(evidence), PageText::of(evidence.text, evidence.firstRead), isScreenCapture(evidence)};
 }
 
 } // namespace kelvo::platform::labels
