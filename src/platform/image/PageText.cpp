@@ -117,8 +117,9 @@ bool PageText::contradicts(const PageText& other) const {
     return titlesContradict(other) || wordsContradict(other) || figuresContradict(other);
 }
 
-// The tallest line, read first; a page whose title read as nothing has
-// its last line here, which the other page's lines will hold if it is the same.
+// The heading (the tallest line, or a short page's top one), read first with
+// the rest of its row; a page whose heading read as nothing has its last line
+// here, which the other page's lines hold when the two are one page.
 const PageText::Line* PageText::title() const {
     return !lines_.empty() && lines_.front().first ? &lines_.front() : nullptr;
 }

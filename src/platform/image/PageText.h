@@ -21,8 +21,8 @@ public:
     static PageText of(const std::vector<labels::RecognizedLine>& read, std::size_t firstRead);
 
     // True when both pages were read well enough to say, and they plainly say
-    // different things: neither page's title (the first line read, its
-    // tallest) is among the other's lines, neither page's first lines are, or
+    // different things: neither page's title (its heading, read first) is
+    // among the other's lines, neither page's first lines are, or
     // each shows figures on its first lines none of which the other shows. A
     // misread word or digit is not a difference. Symmetric.
     bool contradicts(const PageText& other) const;
