@@ -30,6 +30,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Made after the count above: pairs of one template's receipts with other
+// words, pages photographed twice, window captures.
+constexpr int kTemplatePairs = 12;
+constexpr int kPagesShotTwice = 9;
+constexpr int kWindowCaptures = 20;
+
 std::mt19937 rng;
 
 int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -233,13 +239,15 @@ const std::vector<cv::Size> cameraSizes = {{4032, 3024}, {3024, 4032}, {4000, 30
 
 cv::Scalar bgr(int r, int g, int b) { return cv::Scalar(b, g, r); }
 
-// Draws into the window's body alone, so nothing spills over its frame.
-void windowContent(cv::Mat& window, cv::Rect frame, double ui, bool dark) {
+// Draws into the window's body alone, so nothing spills over its frame: an
+// editor (0), a file manager (1), a browser (2), a terminal (3) or a
+// spreadsheet (4), `kind` or one at random.
+void windowContent(cv::Mat& window, cv::Rect frame, double ui, bool dark, int kind = -1) {
     cv::Mat image = window(frame);
     const cv::Rect body({0, 0}, frame.size());
     const cv::Scalar fg = dark ? bgr(220, 220, 220) : bgr(30, 30, 30);
     const int text = int(14 * ui);
-    const int kind = uniform(0, 4);
+    if (kind < 0) kind = uniform(0, 4);
     if (kind == 0 || kind == 3) {  // editor or terminal: rows of print
         const auto& font = kind == 3 ? fonts.mono : fonts.sans;
         for (int y = body.y + 8; y + text < body.br().y - 4; y += int(text * 1.5))
@@ -277,6 +285,63 @@ void windowContent(cv::Mat& window, cv::Rect frame, double ui, bool dark) {
             for (int x = body.x + 4; x + cw < body.br().x; x += cw)
                 if (chance(0.5)) draw(image, fonts.sans, money(uniformReal(1, 9999)), {x, y}, text, fg);
     }
+}
+
+// A settings dialog or a drawing program: flat panels, a few words, controls.
+void sparseContent(cv::Mat& window, cv::Rect frame, bool dark) {
+    cv::Mat image = window(frame);
+    const cv::Scalar fg = dark ? bgr(220, 220, 220) : bgr(30, 30, 30);
+    const cv::Scalar panel = dark ? bgr(45, 45, 48) : bgr(236, 236, 238);
+    const int side = frame.width / 4;
+    cv::rectangle(image, {0, 0, side, frame.height}, panel, -1);
+    for (int i = 0, n = uniform(3, 6); i < n; ++i)
+        draw(image, fonts.sans, pick(vocabulary), {16, 20 + i * 40}, 15, fg);
+    if (chance(0.5)) {  // settings: a few labelled switches and two buttons
+        for (int i = 0, n = uniform(2, 5); i < n; ++i) {
+            const int y = 30 + i * 70;
+            draw(image, fonts.sans, pick(vocabulary) + " " + pick(vocabulary), {side + 30, y}, 15, fg);
+            const cv::Rect toggle(frame.width - 90, y - 2, 44, 22);
+            cv::rectangle(image, toggle, chance(0.5) ? bgr(53, 132, 228) : bgr(190, 190, 190), -1);
+            cv::circle(image, {toggle.x + (chance(0.5) ? 11 : 33), toggle.y + 11}, 9, bgr(255, 255, 255), -1, cv::LINE_AA);
+            cv::line(image, {side + 20, y + 40}, {frame.width - 20, y + 40}, bgr(210, 210, 210));
+        }
+        for (int b = 0; b < 2; ++b) {
+            const cv::Rect button(frame.width - 130 - b * 120, frame.height - 50, 100, 32);
+            cv::rectangle(image, button, b == 0 ? bgr(53, 132, 228) : panel, -1);
+            draw(image, fonts.sans, b == 0 ? "Apply" : "Cancel", {button.x + 24, button.y + 7}, 14,
+                 b == 0 ? bgr(255, 255, 255) : fg);
+        }
+    } else {  // a drawing: flat shapes on a white canvas beside the tool panel
+        const cv::Rect canvas(side + 20, 20, frame.width - side - 40, frame.height - 40);
+        cv::rectangle(image, canvas, bgr(255, 255, 255), -1);
+        for (int i = 0, n = uniform(3, 7); i < n; ++i) {
+            const cv::Scalar colour = bgr(uniform(30, 240), uniform(30, 240), uniform(30, 240));
+            const cv::Point at(canvas.x + uniform(20, canvas.width - 120), canvas.y + uniform(20, canvas.height - 120));
+            if (chance(0.5)) cv::rectangle(image, {at.x, at.y, uniform(40, 200), uniform(40, 200)}, colour, -1);
+            else cv::circle(image, at + cv::Point(50, 50), uniform(20, 90), colour, -1, cv::LINE_AA);
+        }
+        cv::rectangle(image, canvas & cv::Rect({0, 0}, frame.size()), bgr(150, 150, 150), 1);
+    }
+}
+
+// A capture of one program's window alone, at the window's own size: a
+// header bar with its title and buttons over the body.
+cv::Mat windowCapture(cv::Size size, bool muchText) {
+    const bool dark = chance(0.3);
+    cv::Mat image(size, CV_8UC3, dark ? bgr(30, 30, 32) : bgr(252, 252, 252));
+    const int title = 38;
+    cv::rectangle(image, {0, 0, size.width, title}, dark ? bgr(50, 50, 54) : bgr(222, 224, 226), -1);
+    draw(image, fonts.bold, pick(vocabulary) + " - " + pick(vocabulary), {size.width / 2 - 60, 10}, 14,
+         dark ? bgr(230, 230, 230) : bgr(40, 40, 40));
+    for (int b = 0; b < 3; ++b)
+        cv::circle(image, {size.width - 20 - b * 28, title / 2}, 8, b == 0 ? bgr(230, 80, 70) : bgr(160, 160, 160), -1,
+                   cv::LINE_AA);
+    const cv::Rect body(1, title, size.width - 2, size.height - title - 1);
+    static const int wordy[] = {0, 2, 3, 1};
+    if (muchText) windowContent(image, body, 1.0, dark, pick(std::vector<int>(std::begin(wordy), std::end(wordy))));
+    else sparseContent(image, body, dark);
+    cv::rectangle(image, {0, 0, size.width, size.height}, bgr(120, 120, 120), 1);
+    return image;
 }
 
 cv::Mat desktop(cv::Size size) {
@@ -353,20 +418,53 @@ cv::Mat phoneScreen(cv::Size size) {
     return image;
 }
 
-cv::Mat receiptPaper() {
-    const int w = 576, text = 22, step = 30;
+// What a till receipt says; two of one shop's template share all but the
+// shop's name, the items and the sums.
+struct ReceiptWords {
+    std::string shop, street, date;
+    std::vector<std::pair<std::string, double>> items;  // name, price
+    bool cash = false;
+    int card = 0;
+};
+
+const std::vector<std::string> goods = {"COFFEE", "BREAD", "MILK 1L", "APPLES", "PASTA", "CHEESE",
+                                        "WATER", "EGGS 12", "BUTTER", "RICE", "TEA", "SOAP", "JUICE"};
+
+std::vector<std::pair<std::string, double>> receiptItems(int count) {
+    std::vector<std::pair<std::string, double>> items;
+    for (int i = 0; i < count; ++i) {
+        const double price = uniformReal(0.5, 25);
+        items.push_back({pick(goods), price});
+    }
+    return items;
+}
+
+std::string shopName() { return pick(vocabulary) + " " + pick(vocabulary); }
+
+ReceiptWords receiptWords() {
+    ReceiptWords words;
     const int items = uniform(3, 14);
-    cv::Mat paper(step * (items + 16), w, CV_8UC3, bgr(250, 250, 246));
+    words.shop = shopName();
+    words.street = std::to_string(uniform(1, 999)) + " Main Street";
+    words.date = "2024-0" + std::to_string(uniform(1, 9)) + "-1" + std::to_string(uniform(0, 9)) + " 12:" +
+                 std::to_string(uniform(10, 59));
+    words.items = receiptItems(items);
+    words.cash = chance(0.5);
+    if (!words.cash) words.card = uniform(1000, 9999);
+    return words;
+}
+
+cv::Mat receiptPaper(const ReceiptWords& words) {
+    const int w = 576, text = 22, step = 30;
+    cv::Mat paper(step * (int(words.items.size()) + 16), w, CV_8UC3, bgr(250, 250, 246));
     int y = 20;
-    const std::string shop = pick(vocabulary) + " " + pick(vocabulary);
-    std::string upper = shop;
+    std::string upper = words.shop;
     for (auto& c : upper) c = char(std::toupper(c));
     draw(paper, fonts.monoBold, upper, {w / 2 - textWidth(fonts.monoBold, upper, 28) / 2, y}, 28, bgr(20, 20, 20));
     y += 44;
-    draw(paper, fonts.mono, std::to_string(uniform(1, 999)) + " Main Street", {40, y}, text, bgr(30, 30, 30));
+    draw(paper, fonts.mono, words.street, {40, y}, text, bgr(30, 30, 30));
     y += step;
-    draw(paper, fonts.mono, "2024-0" + std::to_string(uniform(1, 9)) + "-1" + std::to_string(uniform(0, 9)) + " 12:" +
-                                std::to_string(uniform(10, 59)), {40, y}, text, bgr(30, 30, 30));
+    draw(paper, fonts.mono, words.date, {40, y}, text, bgr(30, 30, 30));
     y += step + 10;
     double subtotal = 0;
     auto row = [&](const std::string& left, const std::string& right, bool strong = false) {
@@ -375,12 +473,9 @@ cv::Mat receiptPaper() {
         draw(paper, font, right, {w - 30 - textWidth(font, right, text), y}, text, bgr(25, 25, 25));
         y += step;
     };
-    static const std::vector<std::string> goods = {"COFFEE", "BREAD", "MILK 1L", "APPLES", "PASTA", "CHEESE",
-                                                   "WATER", "EGGS 12", "BUTTER", "RICE", "TEA", "SOAP", "JUICE"};
-    for (int i = 0; i < items; ++i) {
-        const double price = uniformReal(0.5, 25);
+    for (const auto& [name, price] : words.items) {
         subtotal += price;
-        row(pick(goods), money(price));
+        row(name, money(price));
     }
     y += 6;
     cv::line(paper, {30, y}, {w - 30, y}, bgr(60, 60, 60), 1);
@@ -390,11 +485,11 @@ cv::Mat receiptPaper() {
     row("TAX 8%", money(tax));
     row("TOTAL", money(subtotal + tax), true);
     const double cash = std::ceil((subtotal + tax) / 10) * 10;
-    if (chance(0.5)) {
+    if (words.cash) {
         row("CASH", money(cash));
         row("CHANGE", money(cash - subtotal - tax));
     } else {
-        row("VISA ****" + std::to_string(uniform(1000, 9999)), money(subtotal + tax));
+        row("VISA ****" + std::to_string(words.card), money(subtotal + tax));
     }
     y += 10;
     draw(paper, fonts.mono, "THANK YOU", {w / 2 - 60, y}, text, bgr(30, 30, 30));
@@ -462,14 +557,13 @@ cv::Mat documentPage() {
     return page;
 }
 
-// The paper photographed with a phone: on a table, skewed, shaded, noised.
-cv::Mat photographed(const cv::Mat& paper, const Slot& tableSlot) {
-    const cv::Size size = chance(0.7) ? cv::Size(3024, 4032) : cv::Size(4032, 3024);
-    cv::Mat table = photoCrop(tableSlot, {size.width / 8, size.height / 8}, 0.3);
-    cv::GaussianBlur(table, table, {0, 0}, 6);
-    table *= 0.6;
-    cv::resize(table, table, size, 0, 0, cv::INTER_LINEAR);
-    const double fill = uniformReal(0.55, 0.85);
+// The size of a phone's photo, upright or not.
+cv::Size phoneShot() { return chance(0.7) ? cv::Size(3024, 4032) : cv::Size(4032, 3024); }
+
+// The paper photographed with a phone on `table` (which gives the photo's
+// size), filling `fill` of its shorter fit: skewed, shaded, noised.
+cv::Mat onTable(const cv::Mat& paper, cv::Mat table, double fill) {
+    const cv::Size size = table.size();
     const double scale = std::min(size.width * fill / paper.cols, size.height * fill / paper.rows);
     const double pw = paper.cols * scale, ph = paper.rows * scale;
     const cv::Point2f c(size.width / 2.0f, size.height / 2.0f);
@@ -497,6 +591,39 @@ cv::Mat photographed(const cv::Mat& paper, const Slot& tableSlot) {
     cv::GaussianBlur(table, table, {0, 0}, uniformReal(0.8, 1.6));
     addNoise(table, 3.5);
     return table;
+}
+
+// The paper photographed with a phone on a table cut from a tile.
+cv::Mat photographed(const cv::Mat& paper, const Slot& tableSlot) {
+    const cv::Size size = phoneShot();
+    cv::Mat table = photoCrop(tableSlot, {size.width / 8, size.height / 8}, 0.3);
+    cv::GaussianBlur(table, table, {0, 0}, 6);
+    table *= 0.6;
+    cv::resize(table, table, size, 0, 0, cv::INTER_LINEAR);
+    const double fill = uniformReal(0.55, 0.85);
+    return onTable(paper, table, fill);
+}
+
+// A wooden table top of `size`: wavy grain in one of a few browns, made up so
+// that it is no other picture's tile.
+cv::Mat woodTable(cv::Size size) {
+    const cv::Size small(size.width / 4, size.height / 4);
+    cv::Mat wave(std::max(2, small.height / 200), std::max(2, small.width / 200), CV_32F);
+    cv::randu(wave, 0, 1);
+    cv::resize(wave, wave, small, 0, 0, cv::INTER_CUBIC);
+    const double period = uniformReal(10, 24), swing = uniformReal(20, 60);
+    const cv::Vec3f base(float(uniformReal(40, 70)), float(uniformReal(70, 100)), float(uniformReal(110, 150)));
+    cv::Mat wood(small, CV_32FC3);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            const double grain = 0.5 + 0.5 * std::sin((x + swing * wave.at<float>(y, x)) / period);
+            wood.at<cv::Vec3f>(y, x) = base * float(0.7 + 0.3 * grain);
+        }
+    cv::Mat out;
+    wood.convertTo(out, CV_8UC3);
+    addNoise(out, 4);
+    cv::resize(out, out, size, 0, 0, cv::INTER_LINEAR);
+    return out;
 }
 
 cv::Mat meme(const Slot& slot, cv::Size size, bool bottomToo) {
@@ -640,7 +767,7 @@ int main(int argc, char** argv) {
             save(folder / file, image, false, 92);
         } else if (kind == "receipt") {
             const int which = uniform(0, 2);
-            const cv::Mat paper = which == 0 ? receiptPaper() : which == 1 ? invoicePage() : documentPage();
+            const cv::Mat paper = which == 0 ? receiptPaper(receiptWords()) : which == 1 ? invoicePage() : documentPage();
             if (which != 0 && chance(0.3)) {  // a flat scan
                 cv::Mat scan = paper.clone();
                 addNoise(scan, 1.5);
@@ -667,6 +794,49 @@ int main(int argc, char** argv) {
         }
         manifest << file << '\t' << kind << '\t' << "g" << i << '\n';
         ++made[kind];
+    }
+    // After the rest, so the pictures above stay the same: pairs of receipts
+    // of one template photographed on one table (the same street, date line
+    // and footer; another shop, other items and sums), pages photographed
+    // twice on one table, and captures of one window at sizes no screen has.
+    // A template's pages share the group's part before the colon.
+    for (int t = 0; t < kTemplatePairs; ++t) {
+        const ReceiptWords first = receiptWords();
+        ReceiptWords second = first;
+        while (second.shop == first.shop) second.shop = shopName();
+        second.items = receiptItems(int(first.items.size()));
+        const cv::Mat table = woodTable(phoneShot());
+        const double fill = uniformReal(0.6, 0.8);
+        for (int page = 0; page < 2; ++page) {
+            char file[64];
+            std::snprintf(file, sizeof file, "template_%02d_%c.jpg", t, 'a' + page);
+            save(folder / file, onTable(receiptPaper(page ? second : first), table.clone(), fill), true, 88);
+            manifest << file << "\treceipt\ttemplate" << t << ':' << char('a' + page) << '\n';
+            ++made["receipt"];
+        }
+    }
+    for (int t = 0; t < kPagesShotTwice; ++t) {
+        const int which = t % 3;
+        const cv::Mat paper = which == 0 ? receiptPaper(receiptWords()) : which == 1 ? invoicePage() : documentPage();
+        const cv::Mat table = woodTable(phoneShot());
+        const double fill = uniformReal(0.6, 0.8);
+        for (int shot = 0; shot < 2; ++shot) {
+            char file[64];
+            std::snprintf(file, sizeof file, "again_%02d_%c.jpg", t, 'a' + shot);
+            save(folder / file, onTable(paper, table.clone(), fill), true, 88);
+            manifest << file << "\treceipt\tagain" << t << '\n';
+            ++made["receipt"];
+        }
+    }
+    static const std::vector<cv::Size> windowSizes = {{1400, 900}, {1100, 760}, {960, 640}, {1500, 1000}, {820, 600},
+                                                      {1250, 980}, {1024, 700}, {1600, 1000}, {700, 520}, {1320, 840}};
+    for (int w = 0; w < kWindowCaptures; ++w) {
+        char file[64];
+        const bool png = chance(0.8);
+        std::snprintf(file, sizeof file, "window_%02d.%s", w, png ? "png" : "jpg");
+        save(folder / file, windowCapture(windowSizes[std::size_t(w) % windowSizes.size()], w % 2 == 0), false, 92);
+        manifest << file << "\tscreenshot\twindow" << w << '\n';
+        ++made["screenshot"];
     }
     // Out of tiles, a picture is left out rather than cut from a tile in use.
     for (const char* kind : {"photo", "screenshot", "receipt", "meme", "blurry"}) {

@@ -56,6 +56,7 @@ struct Item {
     labels::PaperRegion paper;
     labels::CaptionBands captions;
     int pageLines = 0;
+    int headerBar = 0;
     std::vector<labels::RecognizedLine> text;
     std::size_t lines = 0;
 };
@@ -112,6 +113,7 @@ void analyse(Item& item) {
     item.paper = evidence.paper;
     item.captions = evidence.captions;
     item.pageLines = evidence.pageLines;
+    item.headerBar = evidence.headerBar;
     item.text = evidence.text;
     item.sharpness = kelvo::PhotoAnalyzer::laplacianVariance(*thumbnail);
     item.predicted = sortedAs(item.path, item.labels, item.sharpness, properties->width);
@@ -250,11 +252,11 @@ int main(int argc, char** argv) {
         for (const auto& item : items) {
             if (item.kind == item.predicted && *debug == '1') continue;
             std::printf("%s %s -> %s  flat %.2f top %.2f edges %.1f lines %zu sheet %.2f ink %.3f page %d "
-                        "caption %.3f/%.3f sharp %.0f ocr %d larger %.0fms %.0fms |",
+                        "caption %.3f/%.3f bar %d sharp %.0f ocr %d larger %.0fms %.0fms |",
                         item.path.c_str(), item.kind.c_str(), item.predicted.c_str(), item.stats.flatShare,
                         item.stats.topColourShare, item.stats.straightEdges, item.lines, item.paper.share,
                         item.paper.inkShare, item.pageLines, item.captions.top, item.captions.bottom,
-                        item.sharpness, item.ocr, item.largerMs, item.ms);
+                        item.headerBar, item.sharpness, item.ocr, item.largerMs, item.ms);
             for (const auto& l : item.labels) std::printf(" %s %.2f", l.identifier.c_str(), l.confidence);
             std::printf(" |");
             for (const auto& line : item.text)

@@ -10,7 +10,10 @@
 // With --pages it takes the receipts and screenshots of a kinds folder
 // (gen_photo_kinds) instead: each is made into near-identical variants in
 // memory (re-encoded, cropped, brightened, a burst copy turned and moved),
-// which should stay under the edge, while different pages should not.
+// which should stay under the edge, while different pages should not. Two
+// pages of one manifest group are one page photographed twice (under the
+// edge); pages whose groups share the part before a colon are pages of one
+// template with other words (over it).
 //
 // Usage: photo_prints <folder> [worst]   (worst: offenders listed, default 10)
 //        photo_prints --pages <kinds folder> [worst]
@@ -140,7 +143,7 @@ int pages(const std::string& root, int worst) {
     static const char* Names[] = {"original", "q60", "crop4", "bright", "burst"};
     cv::RNG rng(12);
     struct Source {
-        std::string file, kind;
+        std::string file, kind, group;
         Shift shift;
         std::vector<std::shared_ptr<const FeaturePrint>> prints;  // one per variant, in Names' order
     };
@@ -148,12 +151,13 @@ int pages(const std::string& root, int worst) {
     std::string line;
     while (std::getline(manifest, line)) {
         std::istringstream fields(line);
-        std::string file, kind;
+        std::string file, kind, group;
         if (!std::getline(fields, file, '\t') || !std::getline(fields, kind, '\t'))
             continue;
+        std::getline(fields, group);
         if (kind != "receipt" && kind != "screenshot")
             continue;
-        listed.push_back({file, kind, burstShift(rng), {}});
+        listed.push_back({file, kind, group, burstShift(rng), {}});
     }
     // Each copy's print with the words read on it, as the analyser makes it;
     // a source's copies are made and dropped within its job (full-size pages
@@ -171,11 +175,11 @@ int pages(const std::string& root, int worst) {
             const Bitmap thumb = fitted(copy);
             ImageReading reading = labels::readAndClassify(
                 thumb, {copy.cols, copy.rows, camera}, [&copy](int side) { return std::optional(fitted(copy, side)); });
-            source.prints.push_back(makeFeaturePrint(thumb, std::move(reading.text)));
+            source.prints.push_back(makeFeaturePrint(thumb, std::move(reading.text), reading.screen));
         }
     });
     std::vector<Image> images;  // group: the source file; file: source and variant
-    std::vector<std::string> kinds;
+    std::vector<std::string> kinds, manifestGroups;
     for (const Source& source : listed) {
         if (source.prints.empty())
             std::fprintf(stderr, "photo_prints: cannot read %s\n", source.file.c_str());
@@ -186,12 +190,18 @@ int pages(const std::string& root, int worst) {
             }
             images.push_back({source.file + ":" + Names[v], source.file, source.prints[v]});
             kinds.push_back(source.kind);
+            manifestGroups.push_back(source.group);
         }
     }
     // Variants of one source against each other; different sources by their
     // originals only, split by kind.
-    std::vector<Pair> same, receipts, screens, mixed;
+    std::vector<Pair> same, receipts, screens, mixed, shotAgain, template_;
     std::map<std::string, std::pair<int, int>> missedBy;  // the two variants -> over the edge, pairs
+    std::map<std::string, std::pair<int, int>> missedIn;  // the file name's first part -> over the edge, pairs
+    auto templateOf = [&](int k) {
+        const auto colon = manifestGroups[k].find(':');
+        return colon == std::string::npos ? std::string() : manifestGroups[k].substr(0, colon);
+    };
     int failed = 0;
     for (int i = 0; i < int(images.size()); ++i)
         for (int j = i + 1; j < int(images.size()); ++j) {
@@ -208,10 +218,15 @@ int pages(const std::string& root, int worst) {
                 same.push_back({*d, i, j});
                 auto variant = [&](int k) { return images[k].file.substr(images[k].file.find(':') + 1); };
                 const std::string name = variant(i) + "-" + variant(j);
-                auto& [over, all] = missedBy[name];
-                ++all;
-                if (*d >= Edge)
-                    ++over;
+                for (auto* counts : {&missedBy[name], &missedIn[images[i].file.substr(0, images[i].file.find('_'))]}) {
+                    ++counts->second;
+                    if (*d >= Edge)
+                        ++counts->first;
+                }
+            } else if (!manifestGroups[i].empty() && manifestGroups[i] == manifestGroups[j]) {
+                shotAgain.push_back({*d, i, j});
+            } else if (!templateOf(i).empty() && templateOf(i) == templateOf(j)) {
+                template_.push_back({*d, i, j});
             } else if (kinds[i] != kinds[j]) {
                 mixed.push_back({*d, i, j});
             } else {
@@ -226,11 +241,21 @@ int pages(const std::string& root, int worst) {
     summary("different receipts", receipts, true, worst, images);
     summary("different screenshots", screens, true, worst, images);
     summary("receipt against screenshot", mixed, true, worst, images);
+    summary("one page shot twice", shotAgain, false, worst, images);
+    summary("one template, other words", template_, true, worst, images);
     std::printf("\nimages %zu (%zu sources), failed distances %d\n", images.size(), images.size() / 5, failed);
     std::printf("variant pairs >= %.2f: %lld of %zu (", Edge, static_cast<long long>(missed), same.size());
     for (const auto& [name, counts] : missedBy)
         std::printf(" %s %d/%d", name.c_str(), counts.first, counts.second);
     std::printf(" )\n");
+    std::printf("  by file name:");
+    for (const auto& [name, counts] : missedIn)
+        std::printf(" %s %d/%d", name.c_str(), counts.first, counts.second);
+    std::printf("\n");
+    std::printf("one page shot twice >= %.2f: %lld of %zu\n", Edge,
+                static_cast<long long>(std::ssize(shotAgain) - under(shotAgain)), shotAgain.size());
+    std::printf("one template with other words < %.2f: %lld of %zu\n", Edge, static_cast<long long>(under(template_)),
+                template_.size());
     std::printf("different receipt pairs < %.2f: %lld of %zu\n", Edge, static_cast<long long>(under(receipts)),
                 receipts.size());
     std::printf("different screenshot pairs < %.2f: %lld of %zu\n", Edge, static_cast<long long>(under(screens)),
@@ -272,13 +297,13 @@ int main(int argc, char** argv) {
     }
     // The words first, on every core; each print is then timed alone.
     std::vector<std::optional<Picture>> pictures(listed.size());
-    std::vector<PageText> texts(listed.size());
+    std::vector<ImageReading> readings(listed.size());
     forEach(int(listed.size()), [&](int i) {
         const std::string path = root + "/" + listed[std::size_t(i)].file;
         pictures[std::size_t(i)] = readPicture(path, ThumbSide);
         if (pictures[std::size_t(i)])
-            texts[std::size_t(i)] =
-                readAndClassifyImage(path, pictures[std::size_t(i)]->thumbnail, pictures[std::size_t(i)]->properties).text;
+            readings[std::size_t(i)] =
+                readAndClassifyImage(path, pictures[std::size_t(i)]->thumbnail, pictures[std::size_t(i)]->properties);
     });
     std::vector<Image> images;
     std::vector<double> printMicros;
@@ -288,7 +313,7 @@ int main(int argc, char** argv) {
             continue;
         }
         auto start = Clock::now();
-        auto print = makeFeaturePrint(pictures[i]->thumbnail, std::move(texts[i]));
+        auto print = makeFeaturePrint(pictures[i]->thumbnail, std::move(readings[i].text), readings[i].screen);
         printMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         if (!print) {
             std::fprintf(stderr, "photo_prints: no print for %s\n", listed[i].file.c_str());

@@ -44,6 +44,10 @@ constexpr double TextureScale = 0.85;
 constexpr double TextureLevelScale = 0.5;
 constexpr double RawEdge = 0.82;
 constexpr double Edge = 0.32;
+// Two captures of windows of other shapes are other captures, however alike
+// one program's windows look: a copy of a capture keeps its shape. Allowed:
+// the rounding of a thumbnail's side, and a little more.
+constexpr double ScreenShapes = 0.02;
 
 // Three cues, each blind where another sees. The shape (where light and dark
 // lie, normalised so that exposure does not move it) tells apart scenes of one
@@ -61,6 +65,9 @@ public:
     alignas(16) std::array<float, StoredSize> features{};
     std::unique_ptr<const PageLayout> page;
     PageText text;
+    // A screen capture's shape, the log of its width over its height; none
+    // for other pictures.
+    std::optional<double> screenShape;
 
     // Called (images x groups) times in a scan: a type check by identity
     // (the class is final) and four lanes at a time; the texts and layouts of
@@ -88,6 +95,8 @@ public:
             return d;
         if (text.contradicts(that.text))
             return std::max(d, Edge);
+        if (screenShape && that.screenShape && std::abs(*screenShape - *that.screenShape) > ScreenShapes)
+            return std::max(d, Edge);
         if (!page || !that.page)
             return d;
         return std::max(d, Edge * page->mismatch(*that.page));
@@ -114,7 +123,7 @@ bool wellFormed(const Bitmap& b) {
 
 } // namespace
 
-std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail, PageText text) {
+std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail, PageText text, bool screen) {
     if (!wellFormed(thumbnail))
         return nullptr;
     prepareLab();
@@ -179,6 +188,8 @@ std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail, Pa
     f[k++] = float(meanLog / TextureLevelScale);
 
     print->text = std::move(text);
+    if (screen)
+        print->screenShape = std::log(double(thumbnail.width) / thumbnail.height);
     if (auto layout = PageLayout::of(greyOf(thumbnail)))
         print->page = std::make_unique<const PageLayout>(std::move(*layout));
     return print;

@@ -21,7 +21,8 @@ public:
 };
 
 // The print of `thumbnail`, with what it says when it is a page of print and
-// OCR read it; null when none can be made. Thread-safe.
-std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail, PageText text = {});
+// OCR read it, and whether it is a capture of a screen; null when none can be
+// made. Thread-safe.
+std::shared_ptr<const FeaturePrint> makeFeaturePrint(const Bitmap& thumbnail, PageText text = {}, bool screen = false);
 
 } // namespace kelvo::platform

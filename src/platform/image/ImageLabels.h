@@ -19,10 +19,12 @@ struct Classification {
     bool operator==(const Classification&) const = default;
 };
 
-// The labels of a picture, and the words read on it when it is a page of print.
+// The labels of a picture, the words read on it when it is a page of print,
+// and whether it is a capture of a screen.
 struct ImageReading {
     std::vector<Classification> labels;
     PageText text;
+    bool screen = false;
 };
 
 // Labels of the picture at `path`, whose upright thumbnail and header

@@ -139,11 +139,17 @@ float screenshotConfidence(const PictureEvidence& evidence) {
         const bool rows = evidence.lines.size() >= 8 && s.flatShare >= 0.3;
         return clamp01(framed || rows ? ui + 0.3 * flat : ui * 0.25);
     }
-    // Any other size: a capture of one window, or a drawing or scan. Only a
-    // frame with rows of print, not on one white sheet, makes it a screen.
-    const bool window = framed && evidence.lines.size() >= 8 && evidence.paper.share < 0.6;
+    // Any other size: a capture of one window, or a drawing or scan. A frame
+    // makes it a screen with rows of print not on one white sheet, or with
+    // mostly flat fills under a header bar, however white its body and
+    // whatever text it shows (a dialog, an editor): a scan's noise and a
+    // page's margins never start with a bar.
+    const bool window = framed && ((evidence.lines.size() >= 8 && evidence.paper.share < 0.6) ||
+                                   (evidence.headerBar > 0 && s.flatShare >= 0.5));
     return clamp01(window ? ui * 0.7 : ui * 0.25);
 }
+
+bool isScreenCapture(const PictureEvidence& evidence) { return screenshotConfidence(evidence) >= 0.3f; }
 
 bool mayBePage(const PictureEvidence& evidence) {
     const auto& paper = evidence.paper;

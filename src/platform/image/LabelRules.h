@@ -17,6 +17,8 @@ bool isScreenSize(int width, int height);
 
 // How much the picture looks like a captured screen, 0 to 1; known before OCR.
 float screenshotConfidence(const PictureEvidence& evidence);
+// Enough for the picture to be sorted as a screenshot.
+bool isScreenCapture(const PictureEvidence& evidence);
 
 // The cheap tests that decide where OCR runs: a sheet of paper with ink on
 // it (read a sample of its lines), or outlined white letters in the top or

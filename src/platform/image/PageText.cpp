@@ -16,6 +16,9 @@ namespace {
 constexpr int kToldWords = 2;
 constexpr std::size_t kFigureDigits = 3;
 constexpr std::size_t kLongWord = 4;
+// A title is a few words: a turned page's lines run together into a block
+// taller than any line, which then passes for its tallest and reads as many.
+constexpr std::size_t kTitleWords = 6;
 
 using Token = PageText::Token;
 
@@ -80,6 +83,15 @@ bool sameLine(const std::vector<Token>& a, const std::vector<Token>& b) {
     return common * 3 >= longer && (commonLong >= 2 || (common * 2 >= shorter && common >= std::min<std::size_t>(2, shorter)));
 }
 
+bool isToldWord(const Token& w) { return w.confident && !w.figure; }
+
+// A line says something with a few words read well, and most of its words
+// so: lines that ran together read as a few words among many fragments.
+bool tells(const std::vector<Token>& words) {
+    const auto confident = std::count_if(words.begin(), words.end(), [](const Token& w) { return w.confident; });
+    return std::size_t(confident) * 2 > words.size() && std::count_if(words.begin(), words.end(), isToldWord) >= kToldWords;
+}
+
 } // namespace
 
 PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size_t firstRead) {
@@ -102,15 +114,37 @@ PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size
 }
 
 bool PageText::contradicts(const PageText& other) const {
-    return wordsContradict(other) || figuresContradict(other);
+    return titlesContradict(other) || wordsContradict(other) || figuresContradict(other);
+}
+
+// The heading (the tallest line, or a short page's top one), read first with
+// the rest of its row; a page whose heading read as nothing has its last line
+// here, which the other page's lines hold when the two are one page.
+const PageText::Line* PageText::title() const {
+    return !lines_.empty() && lines_.front().first ? &lines_.front() : nullptr;
+}
+
+// Two pages of one template share their footer, and often their date line,
+// and differ in their heading: a shop's or a sender's name.
+bool PageText::titlesContradict(const PageText& other) const {
+    // One long word makes a title too: "INVOICE", a shop's name.
+    auto told = [](const Line* line) {
+        if (!line || line->words.size() > kTitleWords) return false;
+        const auto& words = line->words;
+        return tells(words) || (words.size() == 1 && isToldWord(words[0]) && words[0].text.size() >= kLongWord);
+    };
+    auto among = [](const Line& line, const PageText& page) {
+        return std::any_of(page.lines_.begin(), page.lines_.end(),
+                           [&](const Line& theirs) { return sameLine(line.words, theirs.words); });
+    };
+    const Line *mine = title(), *theirs = other.title();
+    return told(mine) && told(theirs) && !among(*mine, other) && !among(*theirs, *this);
 }
 
 bool PageText::wordsContradict(const PageText& other) const {
     auto told = [](const PageText& t) {
         return std::any_of(t.lines_.begin(), t.lines_.end(), [](const Line& line) {
-            return line.first && std::count_if(line.words.begin(), line.words.end(), [](const Token& w) {
-                                     return w.confident && !w.figure;
-                                 }) >= kToldWords;
+            return line.first && tells(line.words);
         });
     };
     return told(*this) && told(other) && !firstLineAmong(other) && !other.firstLineAmong(*this);

@@ -21,9 +21,10 @@ public:
     static PageText of(const std::vector<labels::RecognizedLine>& read, std::size_t firstRead);
 
     // True when both pages were read well enough to say, and they plainly say
-    // different things: neither page's first lines are among the other's
-    // lines, or each shows figures on its first lines none of which the other
-    // shows. A misread word or digit is not a difference. Symmetric.
+    // different things: neither page's title (its heading, read first) is
+    // among the other's lines, neither page's first lines are, or
+    // each shows figures on its first lines none of which the other shows. A
+    // misread word or digit is not a difference. Symmetric.
     bool contradicts(const PageText& other) const;
 
     // One word as read.
@@ -42,6 +43,8 @@ private:
     std::vector<Line> lines_;
 
     bool wordsContradict(const PageText& other) const;
+    bool titlesContradict(const PageText& other) const;
+    const Line* title() const;
     bool figuresContradict(const PageText& other) const;
     bool firstLineAmong(const PageText& other) const;
     bool firstFigureAmong(const PageText& other) const;

@@ -1,6 +1,7 @@
 #include "platform/image/PictureClassifier.h"
 
 #include "platform/image/FaceEvidence.h"
+#include "platform/image/HeaderBar.h"
 #include "platform/image/LabelRules.h"
 #include "platform/image/MatBitmap.h"
 
@@ -54,6 +55,28 @@ std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
     return sample;
 }
 
+// The words beside `title` on its row, joined to it: on the larger decode a
+// heading is found word by word, and two readings of one page would each
+// take one of its words for the tallest.
+cv::Rect wholeRow(const cv::Rect& title, std::vector<cv::Rect> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
+    const int centre = title.y + title.height / 2, gap = title.height * 3 / 2;
+    auto onRow = [&](const cv::Rect& b) {
+        const int mid = b.y + b.height / 2;
+        return b.height * 2 >= title.height && mid >= title.y && mid < title.br().y && centre >= b.y && centre < b.br().y;
+    };
+    cv::Rect row = title;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const cv::Rect& b : boxes)
+            if (onRow(b) && (row & b) != b && b.x <= row.br().x + gap && b.br().x + gap >= row.x) {
+                row |= b;
+                grew = true;
+            }
+    }
+    return row;
+}
+
 // The lines of print on the sheet, found on `grey`, a decode `scale` times
 // the thumbnail's size.
 std::vector<TextLine> sheetLines(const cv::Mat& grey, const cv::Rect& sheet, double scale) {
@@ -74,6 +97,7 @@ std::vector<cv::Rect> readFirstLines(PictureEvidence& evidence, const cv::Mat& g
     const std::vector<cv::Rect> sample = sampleLines(boxes);
     std::vector<cv::Rect> probe, rest;
     for (std::size_t i = 0; i < sample.size(); ++i) (i == 0 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    probe.front() = wholeRow(probe.front(), boxes);
     evidence.text = recognizeLines(grey, probe);
     evidence.firstRead = evidence.text.size();
     evidence.ocrRan = true;
@@ -156,9 +180,10 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     evidence.lines = findTextLines(grey);
     evidence.paper = findPaper(rgb);
     evidence.captions = findCaptionBands(rgb);
+    evidence.headerBar = headerBarRows(rgb);
 
     // A screen capture is sorted as one whatever its text says: no OCR.
-    if (screenshotConfidence(evidence) >= 0.3f) return evidence;
+    if (isScreenCapture(evidence)) return evidence;
     if (mayBePage(evidence)) readPage(evidence, grey, readLarger);
     // Bright parts of a photo, or a meme's white panel, can pass for a sheet
     // with words on it; unless those make it a receipt or document, the
@@ -180,7 +205,7 @@ ImageReading readAndClassify(const Bitmap& thumbnail, const ImageProperties& pro
                              const LargerReader& readLarger) {
     if (thumbnail.empty()) return {};
     const PictureEvidence evidence = gatherEvidence(thumbnail, properties, readLarger);
-    return {labelsFor(evidence), PageText::of(evidence.text, evidence.firstRead)};
+    return {labelsFor(evidence), PageText::of(evidence.text, evidence.firstRead), isScreenCapture(evidence)};
 }
 
 } // namespace kelvo::platform::labels

@@ -23,6 +23,7 @@ struct PictureEvidence {
     std::vector<cv::Rect> faces;     // in thumbnail pixels
     PaperRegion paper;
     CaptionBands captions;
+    int headerBar = 0;               // rows of a window's header bar across the top, 0 for none
     int pageLines = 0;               // lines of print found on the paper, read large enough to see them
     bool ocrRan = false;
     std::vector<RecognizedLine> text;  // read on the page; word boxes in thumbnail pixels

@@ -17,7 +17,7 @@ public:
                               const ImageProperties& properties) const override {
         // The print knows what a page of print says: the labels read it anyway.
         ImageReading reading = readAndClassifyImage(path, thumbnail, properties);
-        return {makeFeaturePrint(thumbnail, std::move(reading.text)), std::move(reading.labels)};
+        return {makeFeaturePrint(thumbnail, std::move(reading.text), reading.screen), std::move(reading.labels)};
     }
 };
 

@@ -232,3 +232,43 @@ TEST(FeaturePrint, PrintOfAnotherKindCannotBeCompared) {
     Foreign foreign;
     EXPECT_FALSE(ours->distance(foreign).has_value());
 }
+
+namespace {
+
+// A settings window of one program, drawn at `size`: a header bar, a side
+// panel and rows of switches, the same at any size.
+cv::Mat settingsWindow(cv::Size size) {
+    cv::Mat window(size, CV_8UC3, cv::Scalar(252, 252, 252));
+    cv::rectangle(window, {0, 0, size.width, 38}, cv::Scalar(226, 224, 222), -1);
+    cv::rectangle(window, {0, 38, size.width / 4, size.height - 38}, cv::Scalar(238, 236, 236), -1);
+    for (int i = 0; i < 3; ++i) {
+        const int y = 80 + i * 70;
+        cv::rectangle(window, {size.width / 4 + 30, y - 12, 160, 14}, cv::Scalar(60, 60, 60), -1);
+        cv::rectangle(window, {size.width - 90, y - 16, 44, 22}, cv::Scalar(228, 132, 53), -1);
+    }
+    return window;
+}
+
+Bitmap thumbnailOf(const cv::Mat& bgr) {
+    const double scale = std::min(1.0, 512.0 / std::max(bgr.cols, bgr.rows));
+    cv::Mat small;
+    cv::resize(bgr, small, {}, scale, scale, cv::INTER_AREA);
+    return bitmapFromBgr(small);
+}
+
+} // namespace
+
+// Captures of one program's windows look alike to the print; a capture's copy
+// keeps its shape, so captures of other shapes are other captures.
+TEST(FeaturePrint, ScreenCapturesOfOtherShapesAreOtherCaptures) {
+    const Bitmap wide = thumbnailOf(settingsWindow({1400, 900})), narrow = thumbnailOf(settingsWindow({1100, 860}));
+    cv::Mat half;
+    cv::resize(settingsWindow({1400, 900}), half, {700, 450}, 0, 0, cv::INTER_AREA);
+    const Bitmap copy = thumbnailOf(half);
+    EXPECT_LT(*makeFeaturePrint(wide)->distance(*makeFeaturePrint(narrow)), Edge) << "the print alone cannot tell";
+    EXPECT_GE(*makeFeaturePrint(wide, {}, true)->distance(*makeFeaturePrint(narrow, {}, true)), Edge);
+    EXPECT_LT(*makeFeaturePrint(wide, {}, true)->distance(*makeFeaturePrint(copy, {}, true)), Edge)
+        << "a capture scaled down is still a copy";
+    // Photos are cropped to other shapes and stay the same shot.
+    EXPECT_LT(*makeFeaturePrint(wide)->distance(*makeFeaturePrint(narrow, {}, true)), Edge);
+}

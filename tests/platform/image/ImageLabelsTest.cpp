@@ -184,6 +184,53 @@ cv::Mat desktop() {
     return screen;
 }
 
+// A capture of one program's window alone, at the window's own size: a grey
+// header bar with its title and buttons over a white body, a side panel,
+// and either a few labelled switches or rows of print.
+cv::Mat windowCapture(cv::Size size, bool muchText) {
+    cv::Mat window(size, CV_8UC3, cv::Scalar(252, 252, 252));
+    const cv::Scalar ink(40, 40, 40);
+    cv::rectangle(window, {0, 0, size.width, 38}, cv::Scalar(226, 224, 222), -1);
+    cv::putText(window, "Settings - Network", {size.width / 2 - 90, 25}, cv::FONT_HERSHEY_SIMPLEX, 0.6, ink, 1, cv::LINE_AA);
+    for (int b = 0; b < 3; ++b)
+        cv::circle(window, {size.width - 20 - b * 28, 19}, 8, b ? cv::Scalar(160, 160, 160) : cv::Scalar(70, 80, 230), -1,
+                   cv::LINE_AA);
+    cv::rectangle(window, {0, 38, size.width / 4, size.height - 38}, cv::Scalar(238, 236, 236), -1);
+    const char* sections[] = {"Network", "Display", "Sound", "Power", "Privacy"};
+    for (int i = 0; i < 5; ++i)
+        cv::putText(window, sections[i], {16, 80 + i * 40}, cv::FONT_HERSHEY_SIMPLEX, 0.55, ink, 1, cv::LINE_AA);
+    const int left = size.width / 4 + 30;
+    if (muchText) {
+        for (int y = 70; y < size.height - 20; y += 24)
+            cv::putText(window, "the quarterly report will be sent to members for review", {left, y},
+                        cv::FONT_HERSHEY_SIMPLEX, 0.5, ink, 1, cv::LINE_AA);
+    } else {
+        const char* settings[] = {"Wired connection", "Automatic proxy", "Share this network"};
+        for (int i = 0; i < 3; ++i) {
+            const int y = 80 + i * 70;
+            cv::putText(window, settings[i], {left, y}, cv::FONT_HERSHEY_SIMPLEX, 0.55, ink, 1, cv::LINE_AA);
+            cv::rectangle(window, {size.width - 90, y - 16, 44, 22},
+                          i == 1 ? cv::Scalar(190, 190, 190) : cv::Scalar(228, 132, 53), -1);
+            cv::line(window, {left - 10, y + 30}, {size.width - 20, y + 30}, cv::Scalar(210, 210, 210), 1);
+        }
+        cv::rectangle(window, {size.width - 130, size.height - 50, 100, 32}, cv::Scalar(228, 132, 53), -1);
+        cv::putText(window, "Apply", {size.width - 108, size.height - 28}, cv::FONT_HERSHEY_SIMPLEX, 0.55,
+                    cv::Scalar(255, 255, 255), 1, cv::LINE_AA);
+    }
+    cv::rectangle(window, {0, 0, size.width, size.height}, cv::Scalar(120, 120, 120), 1);
+    return window;
+}
+
+// A drawing of flat shapes under a white band: flat fills and straight
+// edges, as on a screen, but no window's bar.
+cv::Mat flatDrawing() {
+    cv::Mat drawing(900, 1200, CV_8UC3, cv::Scalar(255, 255, 255));
+    cv::rectangle(drawing, {260, 110, 940, 790}, cv::Scalar(0, 0, 0), -1);
+    for (int i = 0; i < 6; ++i)
+        cv::circle(drawing, {420 + 120 * i, 300 + 70 * (i % 3)}, 40, cv::Scalar(255, 255, 255), -1, cv::LINE_AA);
+    return drawing;
+}
+
 bool ocrAvailable() { return !labels::tessdataFolder().empty(); }
 
 } // namespace
@@ -234,6 +281,27 @@ TEST(ImageLabels, DesktopRenderAtScreenSizeIsScreenshot) {
     // The same pixels from a camera are a photo of a screen, not a capture.
     const auto fromCamera = classifyImage("", thumbnailOf(screen), {1920, 1080, true});
     EXPECT_FALSE(sortedAsScreenshot(fromCamera)) << describe(fromCamera);
+}
+
+// At a size no screen has, with no camera's metadata: a window's capture is
+// a screenshot however white its body and whatever text it shows.
+TEST(ImageLabels, WindowCaptureAtAnOddSizeIsScreenshot) {
+    struct Case {
+        const char* name;
+        cv::Mat picture;
+        bool screenshot;
+    };
+    const Case cases[] = {
+        {"a settings dialog, 1400x900", windowCapture({1400, 900}, false), true},
+        {"an editor full of print, 1100x760", windowCapture({1100, 760}, true), true},
+        {"a small dialog, 700x520", windowCapture({700, 520}, false), true},
+        {"a drawing of flat shapes under a white band", flatDrawing(), false},
+    };
+    for (const Case& c : cases) {
+        const auto labels = classifyImage("", thumbnailOf(c.picture), {c.picture.cols, c.picture.rows, false});
+        EXPECT_EQ(sortedAsScreenshot(labels), c.screenshot) << c.name << ": " << describe(labels);
+        if (c.screenshot) EXPECT_FALSE(sortedAsReceipt(labels)) << c.name << ": " << describe(labels);
+    }
 }
 
 TEST(ImageLabels, PlainPhotoGetsNoneOfTheAnalysersWords) {
