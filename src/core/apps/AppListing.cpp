@@ -56,7 +56,7 @@ CleanPlan uninstallPlan(const AppInfo& app, const std::vector<FileEntry>& leftov
     entry.note = "The application";
     CleanPlan plan;
     plan.title = "Uninstall " + app.name;
-    plan.sections.push_back({"app", "Application", "app.fill", {std::move(entry)}});
+    plan.sections.push_back({std::string(applicationSection), "Application", "app.fill", {std::move(entry)}});
     if (!leftovers.empty()) plan.sections.push_back({"left", "Leftovers", "folder.fill", leftovers});
     return plan;
 }

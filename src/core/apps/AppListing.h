@@ -11,6 +11,9 @@
 
 namespace kelvo::AppListing {
 
+// The id of an uninstall plan's section that holds the application itself.
+inline constexpr std::string_view applicationSection = "app";
+
 // The direct entries of the catalogue's folders whose names end with its
 // ending (nothing below them is looked at), with their identifiers and no
 // sizes, sorted by name as the user's language orders it without regard to
