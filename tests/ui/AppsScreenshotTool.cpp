@@ -1,6 +1,7 @@
 // Runs the application on a fixture home with a few AppImages and their
 // leftovers, and saves pictures of the Applications screen: the list with the
-// detail pane of one application, and its uninstall plan in the review sheet.
+// detail pane of one application, the same at the narrowest window, and its
+// uninstall plan in the review sheet.
 //
 //   ui_apps_screenshots OUTPUT_DIR light|dark
 //
@@ -80,6 +81,14 @@ int main(int argc, char** argv) {
     model->setSelected(home.path("Applications/Notely-2.1-x86_64.AppImage"));
     settle(1500);
     ok = session->save(kelvo.mainWindow(), "apps-detail") && ok;
+    // The narrowest window: the leftovers card's heading wraps.
+    QQuickWindow* window = kelvo.mainWindow();
+    const QSize full = window->size();
+    window->resize(window->minimumWidth(), window->minimumHeight());
+    settle(800);
+    ok = session->save(window, "apps-detail-narrow") && ok;
+    window->resize(full);
+    settle(800);
     model->uninstall();
     settle(1200);
     ok = session->save(kelvo.mainWindow(), "apps-plan") && ok;
