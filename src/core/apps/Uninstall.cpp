@@ -2,9 +2,11 @@
 
 #include "core/apps/AppListing.h"
 #include "core/safety/Safety.h"
+#include "platform/PathText.h"
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvo::Uninstall {
 namespace {
@@ -17,6 +19,8 @@ std::string whyItStayed(const std::string& application, bool leftoversChosen) {
         why = "The application couldn't be moved: Kelvo protects the place it lies in.";
     else if (::lstat(application.c_str(), &st) != 0)
         why = "The application couldn't be moved: it is no longer there.";
+    else if (::access(platform::parentOf(application).c_str(), W_OK) != 0)  // as the kernel sees it: root too
+        why = "The application couldn't be moved: your account may not change the folder it lies in.";
     else
         why = "The application couldn't be moved to the Trash.";
     if (leftoversChosen) why += " Its leftovers were left in place too.";

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 using namespace kelvo;
@@ -96,6 +101,51 @@ TEST(Uninstall, LeftoversMoveOnlyAfterTheApplication) {
     }
     EXPECT_TRUE(exists(protectedApp));
     EXPECT_TRUE(exists(refusedApp));
+}
+
+// A folder whose entries cannot be moved, even by root: immutable while it lives.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(std::string path) : path_(std::move(path)) { set_ = flag(true); }
+    ~ImmutableFolder() {
+        if (set_) flag(false);
+    }
+    bool set() const { return set_; }
+
+private:
+    bool flag(bool on) const {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    std::string path_;
+    bool set_ = false;
+};
+
+TEST(Uninstall, AFolderThatRefusesTheMoveMovesNothing) {
+    FixtureHome fx;
+    const std::string app = fx.write("Applications/Editor.AppImage", "image");
+    const std::string cache = fx.write(".cache/editor/blob", "cached");
+    ImmutableFolder folder(fx.path("Applications"));
+    if (!folder.set()) GTEST_SKIP() << "this file system or user cannot make a folder immutable";
+    const auto out = Uninstall::moveApplicationFirst(
+        {entryOf(app, 5), entryOf(cache, 6)}, app, "Uninstall Editor", nullptr,
+        [](const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& p) {
+            return Cleaner::run(items, title, p);
+        });
+    EXPECT_EQ(out.notice, "The application couldn't be moved: your account may not change the folder it lies in. "
+                          "Its leftovers were left in place too.");
+    EXPECT_TRUE(out.record.items.empty());
+    EXPECT_EQ(out.record.failed, 2);
+    EXPECT_TRUE(exists(app));
+    EXPECT_TRUE(exists(cache));
 }
 
 TEST(Uninstall, AnApplicationAloneSaysNothingOfLeftovers) {
