@@ -36,10 +36,11 @@ bool leftoverAppleTest(ProfileKind kind);
 
 // Whether the two loose rules, "the name contains the identifier" and "the
 // agent's program or label begins with it", apply to `identifier`. On the mac
-// profile always, as designed. On linux only for identifiers of reverse-DNS
-// form (two dots or more): a plain desktop-file ID such as "code" or "gnome"
-// is a common word, and would take other programs' folders ("unicode-data",
-// "gnome-shell") and autostart entries ("codec-daemon", "*.desktop").
+// profile always (bundle identifiers are reverse-DNS). On linux only for
+// identifiers of reverse-DNS form (two dots or more): a plain desktop-file ID
+// such as "code" or "gnome" is a common word, and would take other programs'
+// folders ("unicode-data", "gnome-shell") and autostart entries
+// ("codec-daemon", "*.desktop").
 bool leftoverLooseRules(ProfileKind kind, std::string_view identifier);
 
 } // namespace kelvo::platform
