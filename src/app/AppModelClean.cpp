@@ -2,10 +2,13 @@
 // its own (never a pool thread, so it starts at once and the one wait of the
 // destructor is bounded by the move alone) and reports back by posting to the
 // model; the model keeps the record in History as soon as the move returns,
-// then waits out the overlay's minimum time before showing the summary.
+// then waits out the overlay's minimum time before showing the summary. An
+// uninstall plan moves its application first and its leftovers only once the
+// application is in the Trash (core/apps/Uninstall.h).
 #include "app/AppModel.h"
 
 #include "app/CleanUpRules.h"
+#include "core/apps/Uninstall.h"
 #include "core/safety/Persist.h"
 
 #include <QMetaObject>
@@ -30,6 +33,7 @@ struct AppModel::CleanRun {
     std::optional<CleanRecord> record;  // set once, when the move has returned
 
     bool kept = false;  // main thread: the record has been handled (kept in History, or had nothing to keep)
+    std::string notice;  // written by the mover before `record`: why an uninstall moved nothing
 
     // Runs `f` on the model's thread, unless the model is going away. Posting
     // under the lock is what makes this safe: the destructor clears `receiver`
@@ -90,7 +94,15 @@ void AppModel::confirm(const CleanPlan& plan, const std::set<std::string>& selec
     run->started = env_.steadyNow();
     run->receiver = this;
     cleanRuns_.push_back(run);
-    auto work = [run, mover = env_.trashMover] { moveToTrash(run, mover); };
+    TrashMover mover = env_.trashMover;
+    if (auto application = Uninstall::application(plan, selected))
+        mover = [mover, application = *application, notice = &run->notice](
+                    const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& progress) {
+            Uninstall::Outcome out = Uninstall::moveApplicationFirst(items, application, title, progress, mover);
+            *notice = std::move(out.notice);
+            return std::move(out.record);
+        };
+    auto work = [run, mover = std::move(mover)] { moveToTrash(run, mover); };
     try {
         std::thread(work).detach();
     } catch (...) {
@@ -162,6 +174,7 @@ void AppModel::finishCleanUp(const std::shared_ptr<CleanRun>& run) {
         summary.moved = static_cast<int>(record.items.size());
         summary.failed = record.failed;
         summary.done = summary.total;
+        summary.notice = run->notice;
         setCleaning(std::move(summary));
     }
     refreshVolume();

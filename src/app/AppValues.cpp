@@ -59,6 +59,7 @@ CleaningValue CleaningValue::from(const std::optional<CleaningState>& c) {
     v.moved = c->moved;
     v.failed = c->failed;
     v.planTitle = text(c->planTitle);
+    v.notice = text(c->notice);
     return v;
 }
 

@@ -43,6 +43,7 @@ struct CleaningValue {
     Q_PROPERTY(int moved MEMBER moved)
     Q_PROPERTY(int failed MEMBER failed)
     Q_PROPERTY(QString planTitle MEMBER planTitle)
+    Q_PROPERTY(QString notice MEMBER notice)
 public:
     bool shown = false;
     int total = 0;
@@ -53,6 +54,7 @@ public:
     int moved = 0;
     int failed = 0;
     QString planTitle;
+    QString notice;
 
     static CleaningValue from(const std::optional<CleaningState>& c);
 };

@@ -13,7 +13,7 @@ public:
     const std::vector<std::string>& folders() const override { return folders_; }
     std::string_view ending() const override { return ".app"; }
     std::string_view identifierName() const override { return "bundle identifier"; }
-    std::optional<std::string> identifier(const std::string& path) const override { return bundleIdentifier(path); }
+    Label label(const std::string& path) const override { return {bundleIdentifier(path), std::nullopt}; }
     // Bundle icons are in the system's own icon format, which is not read here.
     std::optional<std::string> icon(const std::string&) const override { return std::nullopt; }
 
@@ -27,8 +27,9 @@ public:
     const std::vector<std::string>& folders() const override { return folders_; }
     std::string_view ending() const override { return ".AppImage"; }
     std::string_view identifierName() const override { return "desktop-file ID"; }
-    std::optional<std::string> identifier(const std::string& path) const override {
-        return readAppImage(path, false).desktopId;
+    Label label(const std::string& path) const override {
+        AppImageContents image = readAppImage(path, false);
+        return {std::move(image.desktopId), std::move(image.name)};
     }
     std::optional<std::string> icon(const std::string& path) const override { return readAppImage(path, true).icon; }
 

@@ -3,9 +3,11 @@
 // folders hold them, what their file names end with, and how to read an
 // application's identifier and icon without running it.
 //   - mac: ".app" bundles in "/Applications" and "~/Applications"; the
-//     identifier is the bundle's "CFBundleIdentifier" (Info.plist, XML or binary).
+//     identifier is the bundle's "CFBundleIdentifier" (Info.plist, XML or
+//     binary); the name is the file's.
 //   - linux: AppImages (".AppImage") in "/opt" (all users) and "~/Applications";
-//     the identifier is the desktop-file ID of the entry inside the image.
+//     the identifier is the desktop-file ID of the entry inside the image, the
+//     name that entry's unlocalised "Name".
 // Stateless; any thread. Reading blocks on the file system.
 #include "platform/Profile.h"
 
@@ -27,8 +29,14 @@ public:
     virtual std::string_view ending() const = 0;
     // What the identifier is called where the user reads it.
     virtual std::string_view identifierName() const = 0;
-    // The application's identifier; nothing when it has none or cannot be read.
-    virtual std::optional<std::string> identifier(const std::string& path) const = 0;
+    // What the application says of itself: its identifier, and its name
+    // where its format carries one; each nothing when it has none or cannot
+    // be read (the listing then names it after its file).
+    struct Label {
+        std::optional<std::string> identifier;
+        std::optional<std::string> name;
+    };
+    virtual Label label(const std::string& path) const = 0;
     // The bytes of the application's icon in a common image format; nothing
     // when it has none that can be read (the generic application icon stands in).
     virtual std::optional<std::string> icon(const std::string& path) const = 0;

@@ -283,11 +283,15 @@ AppImageContents readAppImage(const std::string& path, bool withIcon) {
         }
     if (desktopName.empty()) return out;
     out.desktopId = desktopName.substr(0, desktopName.size() - 8);
-    if (!withIcon) return out;
 
     std::optional<std::string> iconName;
     if (auto text = image.rootFile(desktopName, kMaxDesktopBytes))
-        if (auto entry = KeyFile::parse(*text)) iconName = entry->value("Desktop Entry", "Icon");
+        if (auto entry = KeyFile::parse(*text)) {
+            out.name = entry->value("Desktop Entry", "Name");
+            if (out.name && out.name->empty()) out.name.reset();
+            iconName = entry->value("Desktop Entry", "Icon");
+        }
+    if (!withIcon) return out;
     if (iconName && !iconName->empty())
         for (const char* ext : {".png", ".svg", ".xpm", ""})
             if ((out.icon = image.rootFile(*iconName + ext, kMaxIconBytes))) return out;

@@ -18,6 +18,8 @@ struct AppImageContents {
     // The desktop-file ID: the root's desktop entry's file name without
     // ".desktop" (the first in name order when there are several).
     std::optional<std::string> desktopId;
+    // That entry's unlocalised "Name"; nothing when it has none, or an empty one.
+    std::optional<std::string> name;
     // The bytes of the image's icon (PNG, SVG, ...): the entry's "Icon" as a
     // root file with ".png", ".svg" or ".xpm", else ".DirIcon".
     std::optional<std::string> icon;

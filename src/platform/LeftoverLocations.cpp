@@ -2,6 +2,7 @@
 
 #include "platform/Home.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvo::platform {
@@ -51,21 +52,22 @@ std::string stateHome(const std::string& home) {
 }
 
 // The XDG counterparts: programs keep their settings, data, caches and state
-// in folders named after themselves (in any case), sandboxed ones below
-// ~/.var/app, and start at login through autostart entries and user units.
+// in folders named after themselves (in any case), and start at login through
+// autostart entries and user units. ~/.var/app is left out: Flatpak keeps
+// there the data of its own installations, which an AppImage of the same
+// program does not own.
 std::vector<LeftoverLocation> linuxTable(const std::string& home) {
     std::vector<LeftoverLocation> out;
     if (!home.empty()) {
         const std::string config = xdgConfigHome();
-        out.push_back({config, "Preferences", true, AgentFiles::none});
-        out.push_back({xdgDataHome(), "Application Support", true, AgentFiles::none});
+        out.push_back({config, "Settings", true, AgentFiles::none});
+        out.push_back({xdgDataHome(), "App data", true, AgentFiles::none});
         out.push_back({xdgCacheHome(), "Caches", true, AgentFiles::none});
-        out.push_back({home + "/.var/app", "Containers", false, AgentFiles::none});
-        out.push_back({stateHome(home), "Saved state", false, AgentFiles::none});
-        out.push_back({config + "/autostart", "Launch Agents", false, AgentFiles::desktopEntry});
-        out.push_back({config + "/systemd/user", "Launch Agents", false, AgentFiles::systemdUnit});
+        out.push_back({stateHome(home), "State", false, AgentFiles::none});
+        out.push_back({config + "/autostart", "Autostart", false, AgentFiles::desktopEntry});
+        out.push_back({config + "/systemd/user", "User services", false, AgentFiles::systemdUnit});
     }
-    out.push_back({"/etc/xdg/autostart", "Launch Agents", false, AgentFiles::desktopEntry});
+    out.push_back({"/etc/xdg/autostart", "Autostart", false, AgentFiles::desktopEntry});
     return out;
 }
 
@@ -77,5 +79,10 @@ std::vector<LeftoverLocation> leftoverLocations(ProfileKind kind) {
 }
 
 bool leftoverAppleTest(ProfileKind kind) { return kind == ProfileKind::mac; }
+
+bool leftoverLooseRules(ProfileKind kind, std::string_view identifier) {
+    if (kind == ProfileKind::mac) return true;
+    return std::count(identifier.begin(), identifier.end(), '.') >= 2;
+}
 
 } // namespace kelvo::platform

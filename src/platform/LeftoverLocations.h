@@ -7,6 +7,7 @@
 #include "platform/Profile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvo::platform {
@@ -32,5 +33,14 @@ std::vector<LeftoverLocation> leftoverLocations(ProfileKind kind);
 // system's own applications, whose leftovers match only by exact identifier.
 // Only on the mac profile; no Linux application carries such an identifier.
 bool leftoverAppleTest(ProfileKind kind);
+
+// Whether the two loose rules, "the name contains the identifier" and "the
+// agent's program or label begins with it", apply to `identifier`. On the mac
+// profile always (bundle identifiers are reverse-DNS). On linux only for
+// identifiers of reverse-DNS form (two dots or more): a plain desktop-file ID
+// such as "code" or "gnome" is a common word, and would take other programs'
+// folders ("unicode-data", "gnome-shell") and autostart entries
+// ("codec-daemon", "*.desktop").
+bool leftoverLooseRules(ProfileKind kind, std::string_view identifier);
 
 } // namespace kelvo::platform

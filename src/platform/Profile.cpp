@@ -30,6 +30,11 @@ std::string Profile::storageDir() const {
     return data.empty() ? std::string() : data + "/Kelvo";
 }
 
+std::string Profile::settingsDir() const {
+    std::string config = xdgConfigHome();
+    return config.empty() ? std::string() : config + "/Kelvo";
+}
+
 std::string Profile::homeTrash() const {
     if (kind == ProfileKind::mac) return underHome("/.Trash");
     std::string data = xdgDataHome();
@@ -84,6 +89,11 @@ std::vector<std::string> Profile::protectedTrees() const {
 std::vector<std::string> Profile::allowedAreas() const {
     if (kind == ProfileKind::mac) return {"/Applications/", "/Library/"};
     return {};
+}
+
+std::vector<Profile::AppFiles> Profile::allowedAppFiles() const {
+    if (kind == ProfileKind::mac) return {};
+    return {{"/opt", ".AppImage"}};
 }
 
 } // namespace kelvo::platform

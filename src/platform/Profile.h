@@ -17,6 +17,9 @@ struct Profile {
 
     // Kelvo's own storage folder ("history.json", "scans.json").
     std::string storageDir() const;
+    // Kelvo's own settings folder (the store of the "onboarded" flag), on
+    // every profile under $XDG_CONFIG_HOME, where the settings are kept.
+    std::string settingsDir() const;
     // The home Trash: on mac the folder items go into; on linux the freedesktop
     // Trash folder holding files/ and info/.
     std::string homeTrash() const;
@@ -34,6 +37,14 @@ struct Profile {
     // Areas outside home where removable data may lie ("/Applications/", ...),
     // each ending with "/". Home + "/" is always allowed.
     std::vector<std::string> allowedAreas() const;
+    // Applications allowed outside those areas: the direct entries of
+    // `folder` whose names end with `ending` (AppImages in "/opt" on linux),
+    // and nothing else in that folder.
+    struct AppFiles {
+        std::string folder;  // absolute, no trailing "/"
+        std::string ending;
+    };
+    std::vector<AppFiles> allowedAppFiles() const;
 };
 
 // The profile in force; linux unless a caller selects another.

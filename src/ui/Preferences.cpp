@@ -1,6 +1,6 @@
 #include "ui/Preferences.h"
 
-#include "platform/Home.h"
+#include "platform/Profile.h"
 
 #include <QSettings>
 
@@ -10,9 +10,9 @@ const QString onboardedKey = QStringLiteral("onboarded");
 }
 
 QString Preferences::storePath() {
-    const std::string base = platform::xdgConfigHome();
-    if (base.empty()) return {};  // no usable home: keep the flag in memory only
-    return QString::fromStdString(base) + QStringLiteral("/Kelvo/Kelvo.conf");
+    const std::string folder = platform::currentProfile().settingsDir();
+    if (folder.empty()) return {};  // no usable home: keep the flag in memory only
+    return QString::fromStdString(folder) + QStringLiteral("/Kelvo.conf");
 }
 
 Preferences::Preferences(QObject* parent) : QObject(parent) {

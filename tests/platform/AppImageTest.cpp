@@ -24,11 +24,16 @@ TEST(AppImage, ReadsTheDesktopIdAndIconWithoutRunningTheImage) {
         bool sectionEnd;
         std::optional<std::string> id;
         std::optional<std::string> icon;
+        std::optional<std::string> name = std::nullopt;
     };
     const std::string png = "\x89PNG\r\n\x1a\nicon";
     const std::vector<Case> cases{
-        {"typical", typicalAppImageFiles("org.example.Editor", png), true, "org.example.Editor", png},
-        {"found by its magic", typicalAppImageFiles("org.example.Editor", png), false, "org.example.Editor", png},
+        {"typical", typicalAppImageFiles("org.example.Editor", png), true, "org.example.Editor", png, "Editor"},
+        {"found by its magic", typicalAppImageFiles("org.example.Editor", png), false, "org.example.Editor", png, "Editor"},
+        {"the unlocalised name",
+         {{"n.desktop", "[Desktop Entry]\nName[de]=Notizen\nName=Notely\nName[fr]=Notes\n"}}, true, "n", std::nullopt,
+         "Notely"},
+        {"an empty name", {{"m.desktop", "[Desktop Entry]\nName=\n"}}, true, "m", std::nullopt},
         {"icon through .DirIcon",
          {{"b.desktop", "[Desktop Entry]\nIcon=missing\n"}, {"art.svg", "<svg/>"}, {".DirIcon", "./art.svg", true}},
          true, "b", "<svg/>"},
@@ -49,7 +54,10 @@ TEST(AppImage, ReadsTheDesktopIdAndIconWithoutRunningTheImage) {
         const auto got = platform::readAppImage(path, true);
         EXPECT_EQ(got.desktopId, c.id) << c.what;
         EXPECT_EQ(got.icon, c.icon) << c.what;
-        EXPECT_EQ(platform::readAppImage(path, false).icon, std::nullopt) << c.what;
+        EXPECT_EQ(got.name, c.name) << c.what;
+        const auto withoutIcon = platform::readAppImage(path, false);
+        EXPECT_EQ(withoutIcon.icon, std::nullopt) << c.what;
+        EXPECT_EQ(withoutIcon.name, c.name) << c.what;
     }
 }
 

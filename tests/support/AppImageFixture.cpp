@@ -96,9 +96,11 @@ std::string elfStub(bool sectionEndMarksPayload) {
     return stub;
 }
 
-std::vector<SquashFile> typicalAppImageFiles(const std::string& desktopId, const std::string& iconBytes) {
+std::vector<SquashFile> typicalAppImageFiles(const std::string& desktopId, const std::string& iconBytes,
+                                             const std::string& name) {
+    const std::string nameLine = name.empty() ? std::string() : "Name=" + name + "\n";
     return {
-        {desktopId + ".desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=AppRun %F\nIcon=editor\n"},
+        {desktopId + ".desktop", "[Desktop Entry]\nType=Application\n" + nameLine + "Exec=AppRun %F\nIcon=editor\n"},
         {"editor.png", iconBytes},
         {".DirIcon", "editor.png", true},
         {"AppRun", "#!/bin/sh\n"},

@@ -24,9 +24,11 @@ std::string squashfsImage(const std::vector<SquashFile>& files);
 // the padding, so only a search for a valid super block finds the payload.
 std::string elfStub(bool sectionEndMarksPayload = true);
 
-// The files of a typical image: "<id>.desktop" naming the icon "<icon>",
-// "<icon>.png" holding `iconBytes`, and ".DirIcon" linking to it.
-std::vector<SquashFile> typicalAppImageFiles(const std::string& desktopId, const std::string& iconBytes = "PNGDATA");
+// The files of a typical image: "<id>.desktop" with the Name `name` (none
+// when empty) naming the icon "editor", "editor.png" holding `iconBytes`, and
+// ".DirIcon" linking to it.
+std::vector<SquashFile> typicalAppImageFiles(const std::string& desktopId, const std::string& iconBytes = "PNGDATA",
+                                             const std::string& name = "Editor");
 
 // The Info.plist of a bundle with the identifier `id`, in the XML or the
 // binary encoding (written by libplist).

@@ -1,6 +1,7 @@
 // Runs the application on a fixture home with a few AppImages and their
 // leftovers, and saves pictures of the Applications screen: the list with the
-// detail pane of one application, and its uninstall plan in the review sheet.
+// detail pane of one application, the same at the narrowest window, and its
+// uninstall plan in the review sheet.
 //
 //   ui_apps_screenshots OUTPUT_DIR light|dark
 //
@@ -52,14 +53,15 @@ int main(int argc, char** argv) {
     ui::KelvoApp& kelvo = *session->kelvo;
 
     const std::string opt = home.root() + "/opt";
-    struct App { std::string folder, file, id; QColor color; };
+    struct App { std::string folder, file, id, name; QColor color; };
     const App apps[] = {
-        {opt, "Inkpad-1.3-x86_64.AppImage", "org.example.Inkpad", QColor("#5856D6")},
-        {home.path("Applications"), "Chess Clock.AppImage", "org.example.ChessClock", QColor("#34C759")},
-        {home.path("Applications"), "Notely.AppImage", "io.notely.Notely", QColor("#FF9500")},
-        {opt, "Radio Tuner.AppImage", "net.example.RadioTuner", QColor("#FF2D55")},
+        {opt, "Inkpad-1.3-x86_64.AppImage", "org.example.Inkpad", "Inkpad", QColor("#5856D6")},
+        {home.path("Applications"), "Chess Clock.AppImage", "org.example.ChessClock", "Chess Clock", QColor("#34C759")},
+        {home.path("Applications"), "Notely-2.1-x86_64.AppImage", "io.notely.Notely", "Notely", QColor("#FF9500")},
+        {opt, "Radio Tuner.AppImage", "net.example.RadioTuner", "Radio Tuner", QColor("#FF2D55")},
     };
-    for (const App& a : apps) testing::writeAppImage(a.folder + "/" + a.file, testing::typicalAppImageFiles(a.id, iconPng(a.color)));
+    for (const App& a : apps)
+        testing::writeAppImage(a.folder + "/" + a.file, testing::typicalAppImageFiles(a.id, iconPng(a.color), a.name));
     testing::writeFile(home.path("Applications/Broken.AppImage"), testing::elfStub());
     home.allocate(".config/io.notely.Notely/settings.ini", 8192);
     home.allocate(".cache/io.notely.Notely/cache.bin", 3'500'000);
@@ -76,9 +78,17 @@ int main(int argc, char** argv) {
     auto* model = view ? view->property("apps").value<AppsModel*>() : nullptr;
     if (!model) return 1;
     bool ok = session->save(kelvo.mainWindow(), "apps-list");
-    model->setSelected(home.path("Applications/Notely.AppImage"));
+    model->setSelected(home.path("Applications/Notely-2.1-x86_64.AppImage"));
     settle(1500);
     ok = session->save(kelvo.mainWindow(), "apps-detail") && ok;
+    // The narrowest window: the leftovers card's heading wraps.
+    QQuickWindow* window = kelvo.mainWindow();
+    const QSize full = window->size();
+    window->resize(window->minimumWidth(), window->minimumHeight());
+    settle(800);
+    ok = session->save(window, "apps-detail-narrow") && ok;
+    window->resize(full);
+    settle(800);
     model->uninstall();
     settle(1200);
     ok = session->save(kelvo.mainWindow(), "apps-plan") && ok;

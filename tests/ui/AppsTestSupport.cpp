@@ -57,12 +57,17 @@ public:
     int leftoverSearches() const { return holds_->searches.load(); }
 
     // An AppImage named `fileName` in "opt" or "home" (~/Applications) whose
-    // desktop entry is "<desktopId>.desktop"; an empty id gives a truncated image.
-    Q_INVOKABLE void addApp(const QString& where, const QString& fileName, const QString& desktopId) {
+    // desktop entry is "<desktopId>.desktop" with the Name `name` (the file
+    // name without ".AppImage" when none is given); an empty id gives a
+    // truncated image.
+    Q_INVOKABLE void addApp(const QString& where, const QString& fileName, const QString& desktopId,
+                            const QString& name = {}) {
         const std::string folder = where == "opt" ? opt_ : home_ + "/Applications";
         const std::string path = folder + "/" + fileName.toStdString();
+        QString shown = name.isEmpty() ? fileName : name;
+        if (name.isEmpty() && shown.endsWith(QStringLiteral(".AppImage"))) shown.chop(9);
         if (desktopId.isEmpty()) testing::writeFile(path, testing::elfStub() + "hsqs");
-        else testing::writeAppImage(path, testing::typicalAppImageFiles(desktopId.toStdString()));
+        else testing::writeAppImage(path, testing::typicalAppImageFiles(desktopId.toStdString(), "PNGDATA", shown.toStdString()));
     }
     Q_INVOKABLE void holdSizes(bool hold) {
         {

@@ -10,7 +10,7 @@ namespace kelvo {
 
 struct AppInfo {
     std::string path;                 // absolute path of the bundle or image
-    std::string name;                 // the file name with every occurrence of the ending removed
+    std::string name;                 // its own name, else the file name with every occurrence of the ending removed
     std::string bundleID;             // "" when it has none or cannot be read
     std::optional<std::int64_t> size; // allocated bytes; absent until measured
 

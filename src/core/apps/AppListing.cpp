@@ -1,5 +1,6 @@
 #include "core/apps/AppListing.h"
 
+#include "core/scanner/ListingRoot.h"
 #include "platform/DirReader.h"
 #include "platform/text/Collation.h"
 
@@ -23,17 +24,21 @@ std::string withoutEvery(std::string text, std::string_view part) {
 std::vector<AppInfo> list(const platform::AppCatalogue& catalogue, std::string_view ownId) {
     const std::string_view ending = catalogue.ending();
     std::vector<AppInfo> out;
-    for (const std::string& folder : catalogue.folders()) {
-        auto names = platform::listNames(folder);
+    for (const std::string& configured : catalogue.folders()) {
+        // A linked folder (a dotfiles set-up) is listed where it leads, when
+        // that passes the guard, and its applications are named there.
+        const std::optional<std::string> folder = listingRoot(configured);
+        if (!folder) continue;
+        auto names = platform::listNames(*folder);
         if (!names) continue;
         for (const std::string& name : *names) {
             if (!endsWith(name, ending)) continue;
             AppInfo app;
-            app.path = folder + "/" + name;
-            auto id = catalogue.identifier(app.path);
-            if (id && *id == ownId) continue;
-            app.name = withoutEvery(name, ending);
-            app.bundleID = id.value_or(std::string());
+            app.path = *folder + "/" + name;
+            platform::AppCatalogue::Label label = catalogue.label(app.path);
+            if (label.identifier && *label.identifier == ownId) continue;
+            app.name = label.name ? std::move(*label.name) : withoutEvery(name, ending);
+            app.bundleID = label.identifier.value_or(std::string());
             out.push_back(std::move(app));
         }
     }
@@ -51,7 +56,7 @@ CleanPlan uninstallPlan(const AppInfo& app, const std::vector<FileEntry>& leftov
     entry.note = "The application";
     CleanPlan plan;
     plan.title = "Uninstall " + app.name;
-    plan.sections.push_back({"app", "Application", "app.fill", {std::move(entry)}});
+    plan.sections.push_back({std::string(applicationSection), "Application", "app.fill", {std::move(entry)}});
     if (!leftovers.empty()) plan.sections.push_back({"left", "Leftovers", "folder.fill", leftovers});
     return plan;
 }

@@ -11,12 +11,17 @@
 
 namespace kelvo::AppListing {
 
+// The id of an uninstall plan's section that holds the application itself.
+inline constexpr std::string_view applicationSection = "app";
+
 // The direct entries of the catalogue's folders whose names end with its
 // ending (nothing below them is looked at), with their identifiers and no
 // sizes, sorted by name as the user's language orders it without regard to
 // case; equal names keep the order found (folder order, then listing order).
-// The application whose identifier is `ownId` (the running program) is left
-// out. A folder that cannot be listed adds nothing.
+// An application is named as it names itself, else after its file without
+// the ending. The application whose identifier is `ownId` (the running
+// program) is left out. A folder that is a symbolic link is listed where it
+// leads when that passes the guard; one that cannot be listed adds nothing.
 std::vector<AppInfo> list(const platform::AppCatalogue& catalogue, std::string_view ownId);
 
 // "Uninstall " + name: the application itself (rated Review, "The

@@ -2,6 +2,7 @@
 
 #include "core/safety/Safety.h"
 #include "core/scanner/FS.h"
+#include "core/scanner/ListingRoot.h"
 #include "platform/DirReader.h"
 #include "platform/KeyFile.h"
 #include "platform/LeftoverLocations.h"
@@ -70,13 +71,18 @@ bool agentMatches(const std::string& path, AgentFiles kind, const std::string& l
 // Places that are never a leftover of one application, however they are named:
 // the leftover places themselves and what holds them (an application called
 // "autostart" or "systemd" does not own the folders of every program's
-// agents), the Trash, and Kelvo's own storage folder.
+// agents), the Trash, and Kelvo's own settings and storage folders. Each as
+// configured and, when a link leads to it, as the folder it lies in, which is
+// how the entries of a linked place are named.
 std::vector<std::string> reservedPlaces(const std::vector<platform::LeftoverLocation>& places,
                                         const platform::Profile& profile) {
     std::vector<std::string> out;
     for (const auto& place : places) out.push_back(place.path);
-    for (std::string p : {profile.homeTrash(), profile.storageDir()})
+    for (std::string p : {profile.homeTrash(), profile.storageDir(), profile.settingsDir()})
         if (!p.empty()) out.push_back(std::move(p));
+    const std::size_t configured = out.size();
+    for (std::size_t i = 0; i < configured; ++i)
+        if (auto real = listingRoot(out[i]); real && *real != out[i]) out.push_back(std::move(*real));
     return out;
 }
 
@@ -95,24 +101,28 @@ std::vector<FileEntry> find(const std::string& bundleID, const std::string& name
     const std::string idDot = id + ".";
     const std::string lowerName = lowercased(name);
     const bool apple = platform::leftoverAppleTest(profile.kind) && startsWith(bundleID, "com.apple.");
+    const bool loose = platform::leftoverLooseRules(profile.kind, bundleID);
 
     const std::vector<platform::LeftoverLocation> places = platform::leftoverLocations(profile.kind);
     const std::vector<std::string> reserved = reservedPlaces(places, profile);
-    std::vector<std::string> listed;  // place paths already searched: one folder is searched once
+    std::vector<std::string> listed;  // folders already searched: one folder is searched once
 
     std::vector<FileEntry> out;
     for (const platform::LeftoverLocation& place : places) {
-        if (std::find(listed.begin(), listed.end(), place.path) != listed.end()) continue;
-        listed.push_back(place.path);
-        auto names = platform::listNames(place.path);
+        // A place that is a link (a dotfiles set-up) is searched where it
+        // leads, when that passes the guard; its entries are named there.
+        const std::optional<std::string> folder = listingRoot(place.path);
+        if (!folder || std::find(listed.begin(), listed.end(), *folder) != listed.end()) continue;
+        listed.push_back(*folder);
+        auto names = platform::listNames(*folder);
         if (!names) continue;
         for (const std::string& entryName : *names) {
             const std::string lower = lowercased(entryName);
-            const std::string path = place.path + "/" + entryName;
+            const std::string path = *folder + "/" + entryName;
             const bool match = lower == id || startsWith(lower, idDot) ||
-                               (!apple && lower.find(id) != std::string::npos) ||
+                               (loose && !apple && lower.find(id) != std::string::npos) ||
                                (place.wholeName && lower == lowerName) ||
-                               agentMatches(path, place.agents, id);
+                               (loose && agentMatches(path, place.agents, id));
             if (!match || holdsReserved(path, reserved) || Safety::isProtected(path)) continue;
             FileEntry e = FS::entry(path, place.label);
             e.rating = Rating::review;

@@ -17,8 +17,12 @@ namespace kelvo::Leftovers {
 // order found: place order, then listing order). Empty, with no folder read,
 // for an identifier of fewer than four characters. Protected paths are left
 // out, and so are the leftover places themselves and the folders holding one,
-// the Trash and Kelvo's own storage folder, whatever their names; a place
-// that cannot be listed is passed over, and one met twice is searched once.
+// the Trash and Kelvo's own settings and storage folders, whatever their
+// names. A place that is a symbolic link is searched where it leads when that
+// passes the guard, and its entries are named there; a place that cannot be
+// listed is passed over, and one met twice is searched once. On linux a plain
+// identifier (fewer than two dots) matches only by itself, by itself and
+// ".", and by the application's whole name.
 std::vector<FileEntry> find(const std::string& bundleID, const std::string& name);
 
 } // namespace kelvo::Leftovers

@@ -14,6 +14,7 @@ struct CleaningState {
     int moved = 0;
     int failed = 0;
     std::string planTitle;
+    std::string notice;  // a sentence for the summary: why an uninstall moved nothing; "" for none
     bool operator==(const CleaningState&) const = default;
 };
 

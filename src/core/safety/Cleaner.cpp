@@ -47,16 +47,20 @@ std::vector<const FileEntry*> entriesToMove(const std::vector<FileEntry>& items)
     return out;
 }
 
-// The folder a restore may start from as it stands: home, or on the mac
-// profile the allowed area outside home that holds the path. "" for anything
-// else (which the guard protects anyway).
+// The folder a restore may start from as it stands: home, or the allowed area
+// outside home that holds the path ("/Applications" on the mac profile), or
+// the folder of an allowed application file ("/opt" for an AppImage there).
+// "" for anything else (which the guard protects anyway).
 std::string trustedBase(const std::string& original) {
     const std::string& home = Safety::home();
     if (!home.empty() && platform::isInside(original, home)) return home;
-    for (std::string area : platform::currentProfile().allowedAreas()) {
+    const platform::Profile& profile = platform::currentProfile();
+    for (std::string area : profile.allowedAreas()) {
         if (area.size() > 1 && area.back() == '/') area.pop_back();
         if (platform::isInside(original, area)) return area;
     }
+    for (const auto& files : profile.allowedAppFiles())
+        if (platform::parentOf(original) == files.folder) return files.folder;
     return {};
 }
 

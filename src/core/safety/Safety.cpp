@@ -30,11 +30,20 @@ struct Places {
     std::vector<std::string> areas;    // each ends with "/"; home + "/" first
     std::vector<std::string> folders;  // protected as themselves
     std::vector<std::string> trees;    // protected with everything inside
+    std::vector<platform::Profile::AppFiles> appFiles;  // allowed direct entries of a folder
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// P names an application file directly in its folder ("/opt/Tool.AppImage",
+// not "/opt/tool/Tool.AppImage", nor a bare "/opt/.AppImage").
+bool isAllowedAppFile(std::string_view p, const platform::Profile::AppFiles& files) {
+    if (!startsWith(p, files.folder) || p.size() <= files.folder.size() || p[files.folder.size()] != '/') return false;
+    const std::string_view name = p.substr(files.folder.size() + 1);
+    return name.find('/') == std::string_view::npos && name.size() > files.ending.size() && endsWith(name, files.ending);
 }
 
 // The rules proper, on one normalised spelling P.
@@ -44,6 +53,7 @@ bool protectedForm(std::string_view p, const Places& pl) {
         if (isAtOrInside(p, root)) return true;
     bool allowed = false;
     for (const std::string& area : pl.areas) allowed = allowed || startsWith(p, area);
+    for (const auto& files : pl.appFiles) allowed = allowed || isAllowedAppFile(p, files);
     if (!allowed) return true;
 
     std::string_view previous, last;
@@ -74,6 +84,8 @@ Places composed(const Places& pl) {
     for (const auto& a : pl.areas) out.areas.push_back(platform::composedForm(a));
     for (const auto& f : pl.folders) out.folders.push_back(platform::composedForm(f));
     for (const auto& t : pl.trees) out.trees.push_back(platform::composedForm(t));
+    for (const auto& f : pl.appFiles)
+        out.appFiles.push_back({platform::composedForm(f.folder), platform::composedForm(f.ending)});
     return out;
 }
 
@@ -127,6 +139,7 @@ std::shared_ptr<const PlaceSet> currentPlaces() {
     for (auto& a : profile.allowedAreas()) set->raw.areas.push_back(a);
     set->raw.folders = profile.protectedFolders();
     set->raw.trees = profile.protectedTrees();
+    set->raw.appFiles = profile.allowedAppFiles();
     set->nfc = composed(set->raw);
     std::lock_guard lock(mutex);
     cachedKey = key;

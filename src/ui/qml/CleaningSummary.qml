@@ -2,12 +2,13 @@ import QtQuick
 import Kelvo
 
 // The overlay once the move is done: the check badge, the bytes freed, what
-// was moved and what failed, the reminder that nothing was deleted, and
+// was moved and what failed, why an uninstall moved nothing (when it did
+// not), the reminder that nothing was deleted, and
 // "Open Trash", "View History" and "Done" (which Return also presses).
 Column {
     id: summary
     // The overlay's displayed state: freed, moved, failed.
-    property var cleaning: ({ total: 0, done: 0, current: "", freed: 0, moved: 0, failed: 0 })
+    property var cleaning: ({ total: 0, done: 0, current: "", freed: 0, moved: 0, failed: 0, notice: "" })
     readonly property string freedText: "Cleaned up " + Format.bytes(cleaning.freed)
     readonly property string outcomeText: cleaning.moved + " item" + (cleaning.moved === 1 ? "" : "s")
         + " moved to the Trash" + (cleaning.failed >= 1 ? ", " + cleaning.failed + " couldn't be moved" : "") + "."
@@ -65,6 +66,17 @@ Column {
         text: summary.outcomeText
         font.pixelSize: Theme.title3
         color: Theme.secondary
+    }
+    Text {
+        objectName: "notice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: text !== ""
+        width: Math.min(implicitWidth, 420)
+        text: summary.cleaning.notice || ""
+        font.pixelSize: Theme.callout
+        color: Theme.orange
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
     }
     Text {
         objectName: "reminder"

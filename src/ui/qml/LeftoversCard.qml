@@ -29,7 +29,8 @@ Item {
             font.pixelSize: Theme.headline
             font.weight: Font.DemiBold
             color: Theme.primary
-            elide: Text.ElideRight
+            // A long identifier wraps, anywhere if it must, at the narrowest window.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         }
         ScanSpinner {
             objectName: "leftoversLoading"

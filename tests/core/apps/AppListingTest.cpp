@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 using namespace kelvo;
 using namespace kelvo::testing;
@@ -79,6 +81,9 @@ TEST(AppListing, LinuxAppImagesOfBothFolders) {
     writeAppImage(opt + "/Editor.AppImage", typicalAppImageFiles("org.example.Editor"));
     writeAppImage(fx.path("Applications/Editor.AppImage"), typicalAppImageFiles("org.example.Editor.User"));
     writeAppImage(fx.path("Applications/Kelvo-1.0.AppImage"), typicalAppImageFiles(std::string(platform::kAppId)));
+    // Named as the entry inside names it, else after the file.
+    writeAppImage(fx.path("Applications/Notely-2.1-x86_64.AppImage"), typicalAppImageFiles("io.notely.Notely", "", "Notely"));
+    writeAppImage(fx.path("Applications/Tool-3-x86_64.AppImage"), typicalAppImageFiles("org.example.Tool", "", ""));
     writeFile(fx.path("Applications/Cut.AppImage"), elfStub() + "hsqs");  // truncated
     fx.mkdir("Applications/Folder.AppImage");
     writeFile(opt + "/tool.appimage", "");  // the ending is case-sensitive
@@ -91,8 +96,25 @@ TEST(AppListing, LinuxAppImagesOfBothFolders) {
         {"opt/Editor.AppImage", "Editor", "org.example.Editor"},
         {home + "Applications/Editor.AppImage", "Editor", "org.example.Editor.User"},
         {home + "Applications/Folder.AppImage", "Folder", ""},
+        {home + "Applications/Notely-2.1-x86_64.AppImage", "Notely", "io.notely.Notely"},
+        {home + "Applications/Tool-3-x86_64.AppImage", "Tool-3-x86_64", "org.example.Tool"},
     };
     EXPECT_EQ(listed(fx, AppListing::list(*catalogue, platform::kAppId)), expected);
+}
+
+// A dotfiles set-up: ~/Applications is a link. Into the home folder it is
+// listed where it leads, its applications named there; out of it, nothing.
+TEST(AppListing, LinkedFoldersAreListedWhereTheyLead) {
+    FixtureHome fx(ProfileKind::linux);
+    writeAppImage(fx.path("dotfiles/Applications/Editor.AppImage"), typicalAppImageFiles("org.example.Editor"));
+    writeAppImage(fx.root() + "/elsewhere/Other.AppImage", typicalAppImageFiles("org.example.Other", "", "Other"));
+    std::filesystem::create_symlink("dotfiles/Applications", fx.path("Applications"));
+    std::filesystem::create_symlink(fx.root() + "/elsewhere", fx.path("Outside"));
+
+    const auto catalogue = platform::appCatalogue(ProfileKind::linux, {fx.path("Applications"), fx.path("Outside")});
+    const std::string home = fx.home().substr(fx.root().size() + 1) + "/";
+    EXPECT_EQ(listed(fx, AppListing::list(*catalogue, platform::kAppId)),
+              (Listed{{home + "dotfiles/Applications/Editor.AppImage", "Editor", "org.example.Editor"}}));
 }
 
 TEST(AppListing, TenThousandEntries) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 using namespace kelvo;
@@ -118,8 +120,8 @@ TEST(Leftovers, LinuxPlacesByIdentifierNameAndProgram) {
     fx.allocate(".local/share/Editor/x", 40960);
     fx.allocate(".cache/EDITOR/x", 36864);
     fx.allocate(".cache/org.example.other/x", 65536);
-    fx.allocate(".var/app/org.example.Editor/x", 32768);
-    fx.allocate(".var/app/editor/x", 65536);                    // the name only counts in the three above
+    fx.allocate(".var/app/org.example.Editor/x", 32768);        // Flatpak's, never a leftover
+    fx.allocate(".var/app/editor/x", 65536);
     fx.allocate(".local/state/editor/x", 65536);
     fx.allocate(".local/state/org.example.Editor.state", 28672);
     fx.write(".config/autostart/starter.desktop",
@@ -132,14 +134,13 @@ TEST(Leftovers, LinuxPlacesByIdentifierNameAndProgram) {
     fx.mkdir(".config/systemd/user/default.target.wants");
 
     const Found expected{
-        {".config/editor", "Preferences"},
-        {".local/share/Editor", "Application Support"},
+        {".config/editor", "Settings"},
+        {".local/share/Editor", "App data"},
         {".cache/EDITOR", "Caches"},
-        {".var/app/org.example.Editor", "Containers"},
-        {".local/state/org.example.Editor.state", "Saved state"},
-        {".config/org.example.Editor", "Preferences"},
-        {".config/autostart/starter.desktop", "Launch Agents"},
-        {".config/systemd/user/sync.service", "Launch Agents"},
+        {".local/state/org.example.Editor.state", "State"},
+        {".config/org.example.Editor", "Settings"},
+        {".config/autostart/starter.desktop", "Autostart"},
+        {".config/systemd/user/sync.service", "User services"},
     };
     Found got = found(fx, Leftovers::find("org.example.Editor", "Editor"));
     // The two agent files are equal in size: their order is the folder listing's.
@@ -158,8 +159,8 @@ TEST(Leftovers, LinuxPlacesFollowTheXdgVariablesAndTheGuard) {
     setenv("XDG_CONFIG_HOME", fx.path("cfg").c_str(), 1);
     setenv("XDG_STATE_HOME", fx.path("state").c_str(), 1);
     const Found expected{
-        {"state/org.example.Keys", "Saved state"},
-        {"cfg/org.example.Keys", "Preferences"},
+        {"state/org.example.Keys", "State"},
+        {"cfg/org.example.Keys", "Settings"},
         {".cache/keyrings", "Caches"},
     };
     EXPECT_EQ(found(fx, Leftovers::find("org.example.Keys", "keyrings")), expected);
@@ -172,17 +173,100 @@ TEST(Leftovers, NeverTheLeftoverPlacesTheTrashOrKelvosOwnFolder) {
     fx.allocate(".local/share/Trash/files/x", 4096);
     fx.allocate(".cache/trash/x", 12288);
     fx.allocate(".local/share/Kelvo/history.json", 4096);
+    fx.allocate(".config/Kelvo/Kelvo.conf", 4096);
     struct Case { std::string name; Found expected; };
     const std::vector<Case> cases{
         {"systemd", {{".cache/systemd", "Caches"}}},
         {"Trash", {{".cache/trash", "Caches"}}},
-        {"Kelvo", {}},
+        {"Kelvo", {}},  // its storage and its settings folder
     };
     for (const Case& c : cases) EXPECT_EQ(found(fx, Leftovers::find("org.example.none", c.name)), c.expected) << c.name;
 
     // Places configured onto one another are searched once.
     setenv("XDG_STATE_HOME", fx.path(".cache").c_str(), 1);
     EXPECT_EQ(found(fx, Leftovers::find("org.example.none", "systemd")), (Found{{".cache/systemd", "Caches"}}));
+}
+
+// Desktop-file IDs are often plain words; only reverse-DNS ones (two dots or
+// more) may match by containment or by an agent's program. One home of real
+// leftovers and decoys, searched for each identifier.
+TEST(Leftovers, PlainIdentifiersMatchOnlyThemselvesAndTheWholeName) {
+    FixtureHome fx(ProfileKind::linux);
+    fx.allocate(".config/Code/settings.json", 8192);
+    fx.allocate(".cache/code/x", 4096);
+    fx.write(".config/autostart/code.desktop", "[Desktop Entry]\nExec=/usr/bin/code --minimized\n");
+    fx.allocate(".cache/unicode-data/x", 4096);
+    fx.allocate(".cache/vscode-cpptools/x", 4096);
+    fx.write(".config/autostart/codec-daemon.desktop", "[Desktop Entry]\nExec=/usr/bin/codec-daemon --quiet\n");
+    fx.write(".config/systemd/user/codecs.service", "[Service]\nExecStart=/usr/bin/code-helper\n");
+    fx.allocate(".config/fontconfig/fonts.conf", 4096);
+    fx.allocate(".cache/fontconfig/x", 4096);
+    fx.write(".config/user-dirs.dirs", "");
+    fx.write(".local/share/user-places.xbel", "<xbel/>");
+    fx.allocate(".config/gnome-session/x", 4096);
+    fx.write(".config/gnome-keyring.conf", "x");
+    fx.allocate(".local/share/gnome-shell/x", 4096);
+    fx.allocate(".var/app/org.kde.krita/x", 4096);  // the Flatpak's
+    fx.allocate(".local/share/krita/x", 4096);
+    fx.allocate(".cache/kde-org.kde.krita-thumbs/x", 4096);
+    fx.write(".config/autostart/krita-tray.desktop", "[Desktop Entry]\nExec=/opt/org.kde.krita-tray\n");
+    fx.write(".config/io.notely.conf", "x");
+    fx.allocate(".cache/io.notely-helper/x", 4096);
+
+    struct Case {
+        std::string id, name;
+        Found expected;  // in path order
+    };
+    const std::vector<Case> cases{
+        {"code", "Code",
+         {{".cache/code", "Caches"}, {".config/Code", "Settings"}, {".config/autostart/code.desktop", "Autostart"}}},
+        {"config", "Config", {}},
+        {"user", "User", {}},
+        {"gnome", "GNOME", {}},
+        {"desktop", "Desktop", {}},
+        // One dot is still a plain identifier.
+        {"io.notely", "Notely", {{".config/io.notely.conf", "Settings"}}},
+        // Reverse-DNS: containment and the agent's program count again.
+        {"org.kde.krita", "Krita",
+         {{".cache/kde-org.kde.krita-thumbs", "Caches"},
+          {".config/autostart/krita-tray.desktop", "Autostart"},
+          {".local/share/krita", "App data"}}},
+    };
+    for (const Case& c : cases) {
+        Found got = found(fx, Leftovers::find(c.id, c.name));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.expected) << c.id;
+    }
+}
+
+TEST(Leftovers, MacPlainIdentifiersKeepEveryRule) {
+    FixtureHome fx(ProfileKind::mac);
+    fx.allocate("Library/Caches/vscode-cpptools/x", 4096);
+    fx.write("Library/LaunchAgents/a.plist",
+             xmlPlist("<dict><key>Label</key><string>codec-daemon</string></dict>"));
+    Found got = found(fx, Leftovers::find("code", "Code"));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Found{{"Library/Caches/vscode-cpptools", "Caches"}, {"Library/LaunchAgents/a.plist", "Launch Agents"}}));
+}
+
+// A dotfiles set-up: ~/.config is a link into the home folder, ~/.cache one
+// out of it. The first is searched where it leads, its entries named there;
+// the second leads outside the guard's areas and is not searched.
+TEST(Leftovers, LinkedPlacesAreSearchedWhereTheyLead) {
+    FixtureHome fx(ProfileKind::linux);
+    fx.allocate("dotfiles/config/org.example.Editor/x", 8192);
+    fx.write("dotfiles/config/autostart/org.example.Editor.desktop", "[Desktop Entry]\nExec=editor\n");
+    fx.allocate("dotfiles/config/Kelvo/Kelvo.conf", 4096);
+    std::filesystem::create_symlink("dotfiles/config", fx.path(".config"));
+    kelvo::testing::writeFile(fx.root() + "/elsewhere/cache/org.example.Editor/x", "x");
+    std::filesystem::create_symlink(fx.root() + "/elsewhere/cache", fx.path(".cache"));
+
+    EXPECT_EQ(found(fx, Leftovers::find("org.example.Editor", "Editor")),
+              (Found{{"dotfiles/config/org.example.Editor", "Settings"},
+                     {"dotfiles/config/autostart/org.example.Editor.desktop", "Autostart"}}));
+    // The places below a linked one, and Kelvo's settings, are still not leftovers.
+    for (const char* name : {"autostart", "Kelvo"})
+        EXPECT_EQ(found(fx, Leftovers::find("org.example.none", name)), Found{}) << name;
 }
 
 } // namespace

@@ -103,6 +103,7 @@ TEST(Safety, MacProfileRules) {
                     {"/Applications/../etc", true},
                     {"H/.ssh", false},
                     {"H/Videos", false},
+                    {"/opt/Tool.AppImage", true},
                 },
                 fx.home());
 }
@@ -130,6 +131,18 @@ TEST(Safety, LinuxProfileAdditions) {
                     {"H/M\xc3\xbasica", true},
                     {"H/Mu\xcc\x81sica", true},  // the same name, decomposed
                     {"H/M\xc3\xbasica/song.ogg", false},
+                    // AppImage files directly in /opt, and nothing else there.
+                    {"/opt/Tool.AppImage", false},
+                    {"/opt//x/../Tool-2.AppImage", false},
+                    {"/opt", true},
+                    {"/opt/", true},
+                    {"/opt/.AppImage", true},
+                    {"/opt/tool.appimage", true},
+                    {"/opt/tool", true},
+                    {"/opt/tool/Tool.AppImage", true},
+                    {"/opt/Tool.AppImage/usr/bin/tool", true},
+                    {"/optx/Tool.AppImage", true},
+                    {"/usr/opt/Tool.AppImage", true},
                 },
                 fx.home());
 }

@@ -8,7 +8,9 @@ import KelvoAppsTest
 // The Applications screen on the real AppModel and fixture AppImages: the
 // search, "…" until a size arrives and the leftover search that then starts
 // over, the uninstall plan with and without leftovers in the review sheet,
-// and a real uninstall into the fixture Trash that History puts back.
+// a real uninstall into the fixture Trash that History puts back, one whose
+// application is protected and which moves nothing, and the leftovers card at
+// the narrowest window.
 TestCase {
     id: testCase
     name: "Apps"
@@ -157,5 +159,58 @@ TestCase {
         compare(SheetSupport.read(".config/org.example.Writer/settings.ini"), "font=12")
         compare(SheetSupport.read(".local/share/Writer/notes.txt"), "notes")
         compare(SheetSupport.trashNames(), [])
+    }
+
+    Component {
+        id: summaryComponent
+        CleaningSummary { width: 600 }
+    }
+
+    // The fixture's "/opt" lies outside every allowed area: the application
+    // cannot be moved, so its leftovers stay too and History claims nothing.
+    function test_aProtectedApplicationMovesNothing() {
+        AppsSupport.addApp("opt", "Guarded.AppImage", "org.example.Guarded")
+        SheetSupport.write(".config/org.example.Guarded/settings.ini", "font=12")
+        const screen = open()
+        mouseClick(rowAt(screen, 0))
+        tryVerify(() => !screen.view.apps.loadingLeft && screen.view.apps.leftovers.length === 1)
+        mouseClick(screen.view.detailPane.uninstallButton)
+        tryVerify(() => screen.host.presented && screen.host.content !== null)
+        waitForRendering(screen.host.content)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => AppModel.cleaning.finished, 5000)
+        compare(AppModel.cleaning.moved, 0)
+        compare(AppModel.cleaning.failed, 2)
+        compare(AppModel.history.rowCount(), 0)
+        compare(SheetSupport.trashNames(), [])
+        compare(SheetSupport.read(".config/org.example.Guarded/settings.ini"), "font=12")
+        SheetSupport.remove(".config/org.example.Guarded/settings.ini")
+        SheetSupport.remove(".config/org.example.Guarded")
+
+        const summary = createTemporaryObject(summaryComponent, testCase, { cleaning: AppModel.cleaning })
+        const notice = findChild(summary, "notice")
+        verify(notice.visible)
+        compare(notice.text, "The application couldn't be moved: Kelvo protects the place it lies in. "
+                + "Its leftovers were left in place too.")
+        compare(findChild(summary, "outcome").text, "0 items moved to the Trash, 2 couldn't be moved.")
+        const plain = createTemporaryObject(summaryComponent, testCase, { cleaning: { freed: 1, moved: 1, failed: 0 } })
+        verify(!findChild(plain, "notice").visible)
+    }
+
+    // The main window is at least 980 wide and the sidebar at most 260: the
+    // screen is then 720 wide, and the card's heading wraps instead of being cut.
+    function test_theLeftoversHeadingWrapsAtTheNarrowestWindow() {
+        AppsSupport.addApp("home", "Long.AppImage", "org.example.AnApplicationWithAVeryLongIdentifier")
+        const screen = open()
+        screen.width = 980 - 260
+        mouseClick(rowAt(screen, 0))
+        const card = screen.view.detailPane.leftoversCard
+        const title = part(card, "leftoversTitle")
+        tryVerify(() => !screen.view.apps.loadingLeft)
+        compare(title.text, "Leftovers found by desktop-file ID (org.example.AnApplicationWithAVeryLongIdentifier)")
+        verify(!title.truncated)
+        verify(title.lineCount >= 2, "lines: " + title.lineCount)
+        verify(title.width < 300, "width: " + title.width)
+        verify(card.height >= title.y + title.height + 18 + part(card, "noLeftovers").height)
     }
 }
