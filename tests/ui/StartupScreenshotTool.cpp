@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         env.launch.folders.back().path = home.path("system/user");
         env.loginItems = std::make_shared<AutostartLoginItems>(
             std::vector<std::string>{home.path(".config/autostart"), home.path("system/autostart")});
-        env.registration = std::make_shared<AutostartRegistration>("/opt/Kelvo/kelvo");
+        env.registration = std::make_shared<AutostartRegistration>(
+            "/opt/Kelvo/kelvo", std::vector<std::string>{home.path(".config/autostart"), home.path("system/autostart")});
         return env;
     };
     hooks.reveal = [](const std::string&) {};
