@@ -167,6 +167,7 @@ private Q_SLOTS:
         clock.start();
         u.env.toolQueue->shutDown();
         const qint64 took = clock.elapsed();
+        qInfo("shut down in %lld ms", took);
         QVERIFY2(took < 3000, QByteArray::number(took));
         QVERIFY2(took >= 1500, QByteArray::number(took));  // the running call had its grace
         QCOMPARE(u.tool.calls(), std::vector<std::string>{"[--user] [disable] [--] [a.service]"});
@@ -175,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(u.tool.calls().size(), std::size_t(1));
     }
 
-    // The process's line shuts down when the application is about to quit.
+    // The process's line shuts down when the application is about to quit
+    // (that of this test program too: tests after this one use lines of their own).
     void theApplicationsQuitEndsTheLine() {
         Units u({"a.service"});
         u.env.toolQueue->shutDownWhenQuitting(QCoreApplication::instance());
@@ -191,6 +193,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         const qint64 took = clock.elapsed();
+        qInfo("quit in %lld ms", took);
         QVERIFY2(took < 3000, QByteArray::number(took));
         QCOMPARE(u.tool.calls().size(), std::size_t(2));
     }

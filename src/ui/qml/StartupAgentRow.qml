@@ -48,7 +48,9 @@ Item {
             Text {
                 objectName: "caption"
                 Layout.fillWidth: true
-                text: row.scope + " \u00B7 " + row.program + (row.fixedBecause !== "" ? " \u00B7 " + row.fixedBecause : "")
+                // A unit no switch can change says why (its program may be unknown).
+                text: row.fixedBecause === "" ? row.scope + " \u00B7 " + row.program
+                    : [row.scope, row.program, row.fixedBecause].filter(t => t !== "").join(" \u00B7 ")
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.caption
                 color: Theme.secondary
