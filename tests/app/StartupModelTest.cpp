@@ -213,6 +213,23 @@ private Q_SLOTS:
         QCOMPARE(model.itemPath(0), std::optional(u.home.path("dotfiles/systemd/sync.service")));
     }
 
+    // A program path an autostart entry cannot carry: the designed message,
+    // no entry, and the switch off.
+    void aProgramPathTheEntryCannotCarryIsRefused() {
+        FixtureHome home;
+        StartupEnvironment env;
+        env.registration = std::make_shared<AutostartRegistration>(
+            "/opt/Kelvo $HOME/kelvo", std::vector<std::string>{home.path(".config/autostart")});
+        StartupModel model(env);
+        model.setOpenAtLogin(true);
+        QTRY_VERIFY(model.hasSelfError());
+        QCOMPARE(model.selfError(), QStringLiteral("Kelvo couldn't change this: the path of Kelvo's program holds the "
+                                                   "character $, which an autostart entry cannot carry"));
+        QVERIFY(!model.openAtLogin());
+        QVERIFY(::access(home.path(".config/autostart/app.kelvo.Kelvo.desktop").c_str(), F_OK) != 0);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
     void aFailedRegistrationSaysSoUntilALaterChangeSucceeds_data() {
         QTest::addColumn<platform::ProfileKind>("profile");
         QTest::addColumn<QString>("message");
