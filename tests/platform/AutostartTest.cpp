@@ -207,6 +207,14 @@ TEST(OpenAtLogin, OffWithASystemCopyHidesItAndOnChangesOnlyWhatItNeeds) {
     EXPECT_TRUE(openAtLoginEnabled(folders));
     EXPECT_EQ(kelvo::testing::readFile(user), systemText);
 
+    // A system copy the session does not start: on is a user copy that it does.
+    std::filesystem::remove(user);
+    kelvo::testing::writeFile(system, systemText + "X-GNOME-Autostart-enabled=false\n");
+    EXPECT_FALSE(openAtLoginEnabled(folders));
+    EXPECT_EQ(setOpenAtLogin(true, "/usr/bin/kelvo", folders), std::nullopt);
+    EXPECT_TRUE(openAtLoginEnabled(folders));
+    EXPECT_EQ(kelvo::testing::readFile(user), systemText + "X-GNOME-Autostart-enabled=true\n");
+
     // A user's own entry keeps its comments, keys and arguments.
     const std::string mine = "# my autostart\n[Desktop Entry]\nType=Application\nName=Kelvo\nComment[fr]=Le mien\n"
                              "Exec=/usr/bin/kelvo --quiet\nX-GNOME-Autostart-enabled=false\nX-Mine=1\n\n"
