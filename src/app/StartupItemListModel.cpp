@@ -23,12 +23,15 @@ QVariant StartupItemListModel::data(const QModelIndex& index, int role) const {
     case scopeRole: return QString::fromStdString(item->scope);
     case programRole: return QString::fromStdString(platform::displayPath(item->program));
     case enabledRole: return item->enabled;
+    case switchableRole: return item->fixedBecause.empty();
+    case fixedBecauseRole: return QString::fromStdString(item->fixedBecause);
     }
     return {};
 }
 
 QHash<int, QByteArray> StartupItemListModel::roleNames() const {
-    return {{labelRole, "label"}, {scopeRole, "scope"}, {programRole, "program"}, {enabledRole, "itemEnabled"}};
+    return {{labelRole, "label"}, {scopeRole, "scope"}, {programRole, "program"}, {enabledRole, "itemEnabled"},
+            {switchableRole, "switchable"}, {fixedBecauseRole, "fixedBecause"}};
 }
 
 void StartupItemListModel::setRows(std::vector<platform::LaunchItem> rows) {

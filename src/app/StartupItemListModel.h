@@ -19,6 +19,8 @@ public:
         scopeRole,    // "Your account" or "All users"
         programRole,  // the program, with "~" for the home folder
         enabledRole,
+        switchableRole,  // false: the switch cannot change it
+        fixedBecauseRole,  // why not ("" when it can)
     };
     Q_ENUM(Role)
 

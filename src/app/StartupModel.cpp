@@ -3,6 +3,7 @@
 #include "platform/Wording.h"
 
 #include <QFutureWatcher>
+#include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -49,8 +50,28 @@ template <class F> auto StartupModel::enqueue(QFuture<void>& tail, F work) {
     return next;
 }
 
+template <class T, class F> QFuture<T> StartupModel::postTool(F work, const std::string& key) {
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    toolQueue_->post(
+        [promise, work = std::move(work)](const platform::ChildDeadline& deadline) {
+            try {
+                if constexpr (std::is_void_v<T>)
+                    work(deadline);
+                else
+                    promise->addResult(work(deadline));
+            } catch (...) {
+            }
+            promise->finish();
+        },
+        key);
+    return future;
+}
+
 StartupModel::StartupModel(StartupEnvironment env, QObject* parent)
-    : QObject(parent), env_(std::move(env)), items_(this), toolTail_(QtFuture::makeReadyFuture()),
+    : QObject(parent), env_(std::move(env)), items_(this),
+      toolQueue_(env_.toolQueue ? env_.toolQueue : ServiceToolQueue::processQueue()),
       selfTail_(QtFuture::makeReadyFuture()) {
     connect(&items_, &QAbstractItemModel::modelReset, this, &StartupModel::itemsChanged);
     if (!env_.registration) return;
@@ -73,8 +94,13 @@ std::optional<std::string> StartupModel::itemPath(int row) const {
 }
 
 void StartupModel::reload() {
-    whenDone(this, enqueue(toolTail_, [launch = env_.launch] { return platform::LaunchControl::load(launch); }),
-             [this](const std::vector<platform::LaunchItem>& loaded) { items_.setRows(loaded); });
+    using Items = std::vector<platform::LaunchItem>;
+    QFuture<Items> loaded = postTool<Items>([launch = env_.launch](const platform::ChildDeadline& deadline) {
+        platform::LaunchSetup setup = withFoldersFollowed(launch);
+        setup.deadline = &deadline;
+        return platform::LaunchControl::load(setup);
+    });
+    whenDone(this, loaded, [this](const Items& items) { items_.setRows(items); });
 }
 
 void StartupModel::setItemEnabled(int row, bool enabled) {
@@ -82,7 +108,13 @@ void StartupModel::setItemEnabled(int row, bool enabled) {
     if (!item) return;
     // Shown at once, whatever the tool will answer.
     items_.setEnabledOfFirstEqual(*item, enabled);
-    enqueue(toolTail_, [launch = env_.launch, item = *item, enabled] { platform::LaunchControl::set(launch, item, enabled); });
+    postTool<void>(
+        [launch = env_.launch, item = *item, enabled](const platform::ChildDeadline& deadline) {
+            platform::LaunchSetup setup = launch;
+            setup.deadline = &deadline;
+            platform::LaunchControl::set(setup, item, enabled);
+        },
+        item->path);
 }
 
 void StartupModel::loadLoginItems() {

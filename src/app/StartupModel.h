@@ -6,10 +6,12 @@
 // for again, and the registration's status is read anew.
 //
 // Nothing here blocks the main thread. Every run of the service manager's
-// tool (reading, switching) goes to a pool one after another, in the order
-// asked, so a reload never reads the state of a switch still under way; each
-// reload publishes its list when it ends, the last one winning. Changes of
-// the registration run one after another on the pool as well. A switch
+// tool (reading, switching) goes to the process's one line of them
+// (ServiceToolQueue), in the order asked, so a reload never reads the state
+// of a switch still under way, whichever screen asked; a switch of an item
+// still waiting there replaces the earlier one. Each reload publishes its
+// list when it ends, the last one winning. Changes of the registration run
+// one after another on the pool. A switch
 // shows the requested state at once; the next reload shows what the service
 // manager reports. Results reach the model through watchers it owns: a
 // model that has gone away receives nothing. Main thread only.
@@ -76,6 +78,9 @@ Q_SIGNALS:
 private:
     // Queues `work` behind every earlier item of `tail`.
     template <class F> auto enqueue(QFuture<void>& tail, F work);
+    // Posts `work` (given the line's deadline) to the tool line; its result
+    // comes through the future, which is cancelled when the job is dropped.
+    template <class T, class F> QFuture<T> postTool(F work, const std::string& key = {});
     void applySelfStatus(LoginItemStatus status, std::optional<std::string> error);
 
     StartupEnvironment env_;
@@ -84,7 +89,7 @@ private:
     std::optional<std::string> loginError_;
     bool openAtLogin_ = false;
     std::optional<std::string> selfError_;
-    QFuture<void> toolTail_;  // the last queued run of the service manager's tool
+    std::shared_ptr<ServiceToolQueue> toolQueue_;
     QFuture<void> selfTail_;  // the last queued read or change of the registration
 };
 

@@ -1,5 +1,6 @@
 #include "app/StartupServices.h"
 
+#include "core/scanner/ListingRoot.h"
 #include "platform/AutostartEntries.h"
 #include "platform/Home.h"
 #include "platform/KeyFile.h"
@@ -36,16 +37,30 @@ LoginItemsAnswer loginItemsFromScript(const ScriptRun& run) {
 }
 
 LoginItemsAnswer AutostartLoginItems::read() {
-    platform::AutostartNames read = platform::autostartNames(folders_, platform::userLocaleCandidates());
+    platform::AutostartNames read = platform::autostartNames(folders_, platform::userLocaleCandidates(), platform::currentDesktops());
     if (read.failed) return {std::nullopt, std::string("Couldn't read login items.")};
     return {std::move(read.names), std::nullopt};
 }
 
 LoginItemStatus AutostartRegistration::status() {
-    return platform::openAtLoginEnabled() ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
+    return platform::openAtLoginEnabled(folders_) ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
 }
 
-std::optional<std::string> AutostartRegistration::change(bool on) { return platform::setOpenAtLogin(on, program_); }
+std::optional<std::string> AutostartRegistration::change(bool on) {
+    return platform::setOpenAtLogin(on, program_, folders_);
+}
+
+platform::LaunchSetup withFoldersFollowed(platform::LaunchSetup setup) {
+    std::vector<platform::LaunchFolder> followed;
+    for (platform::LaunchFolder& folder : setup.folders) {
+        std::optional<std::string> root = listingRoot(folder.path);
+        if (!root) continue;
+        folder.path = std::move(*root);
+        followed.push_back(std::move(folder));
+    }
+    setup.folders = std::move(followed);
+    return setup;
+}
 
 StartupEnvironment StartupEnvironment::forProfile(platform::ProfileKind kind) {
     StartupEnvironment env;
@@ -61,7 +76,7 @@ StartupEnvironment StartupEnvironment::forProfile(platform::ProfileKind kind) {
         return env;
     }
     env.loginItems = std::make_shared<AutostartLoginItems>(platform::autostartFolders());
-    env.registration = std::make_shared<AutostartRegistration>(platform::runningProgramPath());
+    env.registration = std::make_shared<AutostartRegistration>(platform::runningProgramPath(), platform::autostartFolders());
     if (const std::string config = platform::xdgConfigHome(); !config.empty()) env.loginItemsFolder = config + "/autostart";
     return env;
 }

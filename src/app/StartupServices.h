@@ -10,6 +10,7 @@
 //     Kelvo's own autostart entry.
 // Every call blocks and may run on any thread; implementations are safe to
 // call from several threads.
+#include "app/ServiceToolQueue.h"
 #include "platform/LaunchControl.h"
 #include "platform/Profile.h"
 
@@ -97,15 +98,18 @@ private:
     std::vector<std::string> folders_;
 };
 
-// Kelvo's own autostart entry, starting `program`.
+// Kelvo's own autostart entry in `folders` (the user's first), starting
+// `program`, read as the session reads it.
 class AutostartRegistration : public SelfRegistration {
 public:
-    explicit AutostartRegistration(std::string program) : program_(std::move(program)) {}
+    AutostartRegistration(std::string program, std::vector<std::string> folders)
+        : program_(std::move(program)), folders_(std::move(folders)) {}
     LoginItemStatus status() override;
     std::optional<std::string> change(bool on) override;
 
 private:
     std::string program_;
+    std::vector<std::string> folders_;
 };
 
 // Everything the screen's model reads from the world.
@@ -118,6 +122,8 @@ struct StartupEnvironment {
     std::string loginItemsFolder;
     // Not owned; must outlive every model's work. Null: the global pool.
     QThreadPool* pool = nullptr;
+    // Where every run of the service manager's tool goes. Null: the process's own line.
+    std::shared_ptr<ServiceToolQueue> toolQueue;
 
     // The system's own for a profile, computed from the home folder now. On
     // the mac profile (which runs here only on fixture homes) the script and
@@ -125,5 +131,11 @@ struct StartupEnvironment {
     // change of the registration fails.
     static StartupEnvironment forProfile(platform::ProfileKind kind);
 };
+
+// The setup with each folder where it really lies: a folder that is a link
+// (a dotfiles set-up) is followed at its root when its target passes the
+// protected-path guard, as the scan's fixed locations are; a folder whose
+// target is protected, or that is missing, is left out. Reads the file system.
+platform::LaunchSetup withFoldersFollowed(platform::LaunchSetup setup);
 
 } // namespace kelvo

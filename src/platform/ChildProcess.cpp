@@ -68,23 +68,37 @@ struct SpawnSetup {
     }
 };
 
-int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 60'000));
-}
+// The run's own time limit, and the deadline another thread may bring
+// forward; while that one is watched, waits are cut into short slices so
+// that a change of it is seen within one.
+struct Due {
+    Clock::time_point limit;
+    const ChildDeadline* watched = nullptr;
 
-// Reads the pipe until every writer has closed it (true) or the deadline has
-// passed (false).
-bool readToEnd(int fd, Clock::time_point deadline, std::size_t limit, std::string& out) {
+    Clock::time_point when() const { return watched ? std::min(limit, watched->when()) : limit; }
+    bool passed() const { return Clock::now() >= when(); }
+    int pollMilliseconds() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when() - Clock::now()).count();
+        const long long cap = watched ? 50 : 60'000;
+        return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, cap));
+    }
+};
+
+// Reads the pipe until every writer has closed it (true) or the run is due
+// (false).
+bool readToEnd(int fd, const Due& due, std::size_t limit, std::string& out) {
     char buffer[16 * 1024];
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, millisecondsUntil(deadline));
+        const int ready = ::poll(&p, 1, due.pollMilliseconds());
         if (ready < 0) {
             if (errno == EINTR) continue;
             return true;  // nothing more can be read
         }
-        if (ready == 0) return false;
+        if (ready == 0) {
+            if (due.passed()) return false;
+            continue;
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -96,16 +110,16 @@ bool readToEnd(int fd, Clock::time_point deadline, std::size_t limit, std::strin
     }
 }
 
-// Waits for the child to exit, until the deadline; the wait status, or
+// Waits for the child to exit until the run is due; the wait status, or
 // nothing when it is still running.
-std::optional<int> waitUntil(pid_t pid, Clock::time_point deadline) {
+std::optional<int> waitUntil(pid_t pid, const Due& due) {
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
         if (r == pid) return status;
         if (r < 0 && errno != EINTR) return -1;  // not ours to wait for any more
-        if (Clock::now() >= deadline) return std::nullopt;
+        if (due.passed()) return std::nullopt;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
@@ -119,10 +133,25 @@ void reap(pid_t pid) {
 
 } // namespace
 
+void ChildDeadline::bringForwardTo(Clock::time_point when) {
+    const std::int64_t ticks = when.time_since_epoch().count();
+    std::int64_t now = ticks_.load();
+    while (ticks < now && !ticks_.compare_exchange_weak(now, ticks)) {
+    }
+}
+
+ChildDeadline::Clock::time_point ChildDeadline::when() const {
+    return Clock::time_point(Clock::duration(ticks_.load()));
+}
+
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
                      const ChildOptions& options) {
     ChildResult result;
-    const auto deadline = Clock::now() + options.timeLimit;
+    const Due due{Clock::now() + options.timeLimit, options.deadline};
+    if (due.passed()) {
+        result.status = ChildResult::Status::timedOut;
+        return result;
+    }
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return result;
@@ -143,8 +172,8 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     }
     writeEnd.reset();  // the child holds the only write end now: its exit ends the output
 
-    const bool ended = readToEnd(readEnd.fd, deadline, options.outputLimit, result.output);
-    std::optional<int> status = ended ? waitUntil(pid, deadline) : std::nullopt;
+    const bool ended = readToEnd(readEnd.fd, due, options.outputLimit, result.output);
+    std::optional<int> status = ended ? waitUntil(pid, due) : std::nullopt;
     if (!status) {
         ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);

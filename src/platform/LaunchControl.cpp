@@ -6,8 +6,10 @@
 #include "platform/KeyFile.h"
 #include "platform/PathText.h"
 #include "platform/PropertyList.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,33 +20,10 @@ namespace {
 constexpr std::string_view kYourAccount = "Your account";
 constexpr std::string_view kAllUsers = "All users";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n;
-        unsigned lo = 0x80, hi = 0xBF;  // bounds of the second byte
-        if (c < 0x80) n = 0;
-        else if (c >= 0xC2 && c <= 0xDF) n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else return false;
-        if (i + n >= s.size() && n > 0) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return false;
-        }
-        i += n + 1;
-    }
-    return true;
-}
+// Why a unit's switch cannot change it, shown after its program.
+constexpr std::string_view kStatic = "static: started by other services only";
+constexpr std::string_view kTemplate = "template: only its instances run";
+constexpr std::string_view kMaskedForAll = "masked for all users";
 
 std::string_view trim(std::string_view s, std::string_view chars) {
     const auto first = s.find_first_not_of(chars);
@@ -120,29 +99,109 @@ std::vector<LaunchItem> loadLaunchAgents(const LaunchSetup& setup) {
     return items;
 }
 
+// "name@.service": a template, which runs only as its instances.
+bool isTemplateName(std::string_view name) { return name.ends_with("@.service"); }
+
+// The folder of this user's own units, where `systemctl --user mask` puts a
+// unit's mask; "" when the setup has none.
+std::string userUnitFolder(const LaunchSetup& setup) {
+    for (const LaunchFolder& folder : setup.folders)
+        if (!folder.allUsers) return folder.path;
+    return {};
+}
+
+// The text of a symbolic link; nothing for anything else.
+std::optional<std::string> linkText(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    std::string buffer(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::nullopt;
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 std::vector<LaunchItem> loadUserUnits(const LaunchSetup& setup) {
-    const std::set<std::string> disabled = LaunchControl::disabledUnits(LaunchControl::run(
-        setup, {"--user", "list-unit-files", "--type=service", "--no-legend", "--no-pager"}));
+    const std::string listed =
+        LaunchControl::run(setup, {"--user", "list-unit-files", "--type=service", "--no-legend", "--no-pager"});
+    const std::map<std::string, std::string> states = LaunchControl::unitFileStates(listed);
+    const std::set<std::string> disabled = LaunchControl::disabledUnits(listed);
+    const std::string& home = homeFolder();
+    std::set<std::string> userMasks;  // names this user masked
     std::vector<LaunchItem> items;
     for (const LaunchFolder& folder : setup.folders) {
         for (const std::string& name : namesEndingWith(folder.path, ".service")) {
             if (!isUnitName(name)) continue;
             const std::string path = folder.path + "/" + name;
-            const std::string file = fileToRead(path);
-            std::optional<KeyFile> unit =
-                file.empty() ? std::nullopt : KeyFile::readFile(file, KeyFile::Syntax::systemdUnit);
-            if (!unit) continue;
             LaunchItem item;
             item.label = name;
             item.path = path;
             item.scope = folder.scope;
-            const std::vector<std::string> starts = unit->values("Service", "ExecStart");
-            if (!starts.empty()) item.program = LaunchControl::execStartProgram(starts.front());
+            item.allUsers = folder.allUsers;
+            const auto state = states.find(name);
             item.enabled = !disabled.contains(name);
+            if (LaunchControl::isMaskFile(path)) {
+                // A user's mask turns off a unit of another folder; an
+                // all-users one is that unit, off for everyone.
+                if (!folder.allUsers) {
+                    userMasks.insert(name);
+                    continue;
+                }
+                item.enabled = false;
+                item.fixedBecause = kMaskedForAll;
+                items.push_back(std::move(item));
+                continue;
+            }
+            const std::string file = fileToRead(path);
+            std::optional<KeyFile> unit =
+                file.empty() ? std::nullopt : KeyFile::readFile(file, KeyFile::Syntax::systemdUnit);
+            if (!unit) continue;
+            const std::vector<std::string> starts = unit->values("Service", "ExecStart");
+            if (!starts.empty()) item.program = LaunchControl::execStartProgram(starts.front(), home);
+            if (isTemplateName(name))
+                item.fixedBecause = kTemplate;
+            else if (state != states.end() && state->second == "static")
+                item.fixedBecause = kStatic;
+            else if (folder.allUsers && state != states.end() && state->second == "masked" && !userMasks.contains(name))
+                item.fixedBecause = kMaskedForAll;  // masked elsewhere, not by this user
             items.push_back(std::move(item));
         }
     }
     return items;
+}
+
+void setUserUnit(const LaunchSetup& setup, const LaunchItem& item, bool enabled) {
+    const std::string& unit = item.label;
+    if (item.allUsers) {
+        // The all-users links stay whatever this user does: off is this
+        // user's mask; on takes it away, or enables the unit for this user
+        // when no mask is what kept it off.
+        if (!enabled) {
+            LaunchControl::run(setup, {"--user", "mask", "--", unit});
+            LaunchControl::run(setup, {"--user", "stop", "--no-block", "--", unit});
+            return;
+        }
+        const std::string own = userUnitFolder(setup);
+        const bool masked = !own.empty() && LaunchControl::isMaskFile(own + "/" + unit);
+        LaunchControl::run(setup, {"--user", masked ? "unmask" : "enable", "--", unit});
+        return;
+    }
+    if (enabled) {
+        LaunchControl::run(setup, {"--user", "enable", "--", unit});
+        return;
+    }
+    // disable removes every link to the unit, the unit file too when it is
+    // one (systemctl link, stow, home-manager): put it back as it was, so
+    // that the unit stays there to be switched on again.
+    const std::optional<std::string> link = linkText(item.path);
+    LaunchControl::run(setup, {"--user", "disable", "--", unit});
+    if (link && !exists(item.path)) (void)::symlink(link->c_str(), item.path.c_str());
+    LaunchControl::run(setup, {"--user", "stop", "--no-block", "--", unit});
 }
 
 } // namespace
@@ -153,14 +212,14 @@ LaunchSetup LaunchSetup::forProfile(ProfileKind kind) {
     if (kind == ProfileKind::mac) {
         s.manager = ServiceManager::launchd;
         s.tool = "/bin/launchctl";
-        if (!home.empty()) s.folders.push_back({home + "/Library/LaunchAgents", std::string(kYourAccount)});
-        s.folders.push_back({"/Library/LaunchAgents", std::string(kAllUsers)});
+        if (!home.empty()) s.folders.push_back({home + "/Library/LaunchAgents", std::string(kYourAccount), false});
+        s.folders.push_back({"/Library/LaunchAgents", std::string(kAllUsers), true});
     } else {
         s.manager = ServiceManager::systemdUser;
         s.tool = "/usr/bin/systemctl";
         const std::string config = xdgConfigHome();
-        if (!config.empty()) s.folders.push_back({config + "/systemd/user", std::string(kYourAccount)});
-        s.folders.push_back({"/etc/systemd/user", std::string(kAllUsers)});
+        if (!config.empty()) s.folders.push_back({config + "/systemd/user", std::string(kYourAccount), false});
+        s.folders.push_back({"/etc/systemd/user", std::string(kAllUsers), true});
     }
     return s;
 }
@@ -170,6 +229,7 @@ namespace LaunchControl {
 std::string run(const LaunchSetup& setup, const std::vector<std::string>& arguments) {
     ChildOptions options;
     options.timeLimit = setup.timeLimit;
+    options.deadline = setup.deadline;
     ChildResult r = runChild(setup.tool, arguments, options);
     if (r.status == ChildResult::Status::notStarted || r.status == ChildResult::Status::timedOut) return {};
     return isValidUtf8(r.output) ? std::move(r.output) : std::string();
@@ -193,13 +253,8 @@ void set(const LaunchSetup& setup, const LaunchItem& item, bool enabled) {
         }
         return;
     }
-    if (!isUnitName(item.label)) return;
-    if (enabled) {
-        run(setup, {"--user", "enable", "--", item.label});
-    } else {
-        run(setup, {"--user", "disable", "--", item.label});
-        run(setup, {"--user", "stop", "--", item.label});
-    }
+    if (!isUnitName(item.label) || !item.fixedBecause.empty()) return;
+    setUserUnit(setup, item, enabled);
 }
 
 void set(const LaunchItem& item, bool enabled) { set(LaunchSetup::forProfile(currentProfile().kind), item, enabled); }
@@ -216,29 +271,54 @@ std::set<std::string> disabledLabels(std::string_view output) {
     return out;
 }
 
-std::set<std::string> disabledUnits(std::string_view output) {
-    std::set<std::string> out;
+std::map<std::string, std::string> unitFileStates(std::string_view output) {
+    std::map<std::string, std::string> out;
     for (std::string_view line : lines(output)) {
         // UNIT FILE, STATE, PRESET, separated by blanks.
         const std::string_view rest = trim(line, " \t\r");
         const auto end = rest.find_first_of(" \t");
         if (end == std::string_view::npos) continue;
         const std::string_view state = trim(rest.substr(end), " \t\r");
-        const std::string_view word = state.substr(0, state.find_first_of(" \t"));
-        if (word == "disabled" || word == "masked") out.emplace(rest.substr(0, end));
+        out.emplace(rest.substr(0, end), state.substr(0, state.find_first_of(" \t")));
     }
     return out;
 }
 
-std::string execStartProgram(std::string_view execStart) {
+std::set<std::string> disabledUnits(std::string_view output) {
+    std::set<std::string> out;
+    for (const auto& [unit, state] : unitFileStates(output))
+        if (state == "disabled" || state == "masked" || state == "linked") out.insert(unit);
+    return out;
+}
+
+std::string execStartProgram(std::string_view execStart, std::string_view home) {
     std::string_view v = trim(execStart, " \t");
-    while (!v.empty() && std::string_view("-@+!").find(v.front()) != std::string_view::npos) v.remove_prefix(1);
+    while (!v.empty() && std::string_view("-@:+!").find(v.front()) != std::string_view::npos) v.remove_prefix(1);
     if (v.empty()) return {};
+    std::string_view word;
     if (v.front() == '"' || v.front() == '\'') {
         const auto close = v.find(v.front(), 1);
-        return std::string(v.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        word = v.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    } else {
+        word = v.substr(0, v.find_first_of(" \t"));
     }
-    return std::string(v.substr(0, v.find_first_of(" \t")));
+    std::string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '%' && i + 1 < word.size() && (word[i + 1] == 'h' || word[i + 1] == '%')) {
+            if (word[++i] == 'h') out += home;
+            else out += '%';
+            continue;
+        }
+        out += word[i];
+    }
+    return out;
+}
+
+bool isMaskFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) return resolvedPath(path) == "/dev/null";
+    return S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 } // namespace LaunchControl

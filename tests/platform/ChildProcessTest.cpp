@@ -109,6 +109,33 @@ TEST(ChildProcess, TheTimeLimitEndsTheToolAndWhatItStarted) {
     }
 }
 
+// Another thread brings the deadline forward while a tool hangs well within
+// its own time limit: the run ends then, and a later run does not start.
+TEST(ChildProcess, ADeadlineBroughtForwardEndsTheRunAndStopsTheNext) {
+    FixtureHome home;
+    ChildDeadline deadline;
+    ChildOptions options;
+    options.timeLimit = std::chrono::seconds(30);
+    options.deadline = &deadline;
+    EXPECT_TRUE(shell("exit 0", {}, options).succeeded());  // not brought forward: no effect
+
+    const auto start = std::chrono::steady_clock::now();
+    std::thread later([&deadline] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        deadline.bringForwardTo(std::chrono::steady_clock::now() + std::chrono::milliseconds(300));
+        deadline.bringForwardTo(std::chrono::steady_clock::now() + std::chrono::seconds(60));  // never later again
+    });
+    ChildResult r = shell("sleep 30", {}, options);
+    later.join();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, Status::timedOut);
+    EXPECT_LT(took, std::chrono::seconds(3));
+
+    const std::string mark = home.path("started");
+    EXPECT_EQ(shell("touch " + mark, {}, options).status, Status::timedOut);
+    EXPECT_NE(::access(mark.c_str(), F_OK), 0);
+}
+
 TEST(ChildProcess, OutputPastTheLimitIsDrainedAndDropped) {
     ChildOptions options;
     options.outputLimit = 1000;

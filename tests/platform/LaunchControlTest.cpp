@@ -7,6 +7,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ struct Agents {
     explicit Agents(ServiceManager manager) {
         setup.manager = manager;
         setup.tool = tool.path();
-        setup.folders = {{home.path("user-agents"), "Your account"}, {home.path("all-agents"), "All users"}};
+        setup.folders = {{home.path("user-agents"), "Your account", false}, {home.path("all-agents"), "All users", true}};
     }
 };
 
@@ -164,6 +165,9 @@ TEST(LaunchControl, ListUnitFilesParse) {
                          "lonely.service\n"
                          "\n";
     EXPECT_EQ(LaunchControl::disabledUnits(output), (std::set<std::string>{"off.service", "gone.service", "spaced.service"}));
+    // Available through a link but not enabled: not started at login.
+    EXPECT_EQ(LaunchControl::disabledUnits("dot.service linked enabled\n"), std::set<std::string>{"dot.service"});
+    EXPECT_EQ(LaunchControl::unitFileStates(output).at("static-unit.service"), "static");
     EXPECT_TRUE(LaunchControl::disabledUnits("Failed to connect to bus: No medium found\n").empty());
 }
 
@@ -175,8 +179,11 @@ TEST(LaunchControl, ExecStartProgram) {
     for (const Case& c : {Case{"/usr/bin/app --flag", "/usr/bin/app"}, Case{"-/usr/bin/may-fail", "/usr/bin/may-fail"},
                           Case{"@/usr/bin/real argv0", "/usr/bin/real"}, Case{"+!/bin/priv", "/bin/priv"},
                           Case{"!!/bin/x", "/bin/x"}, Case{"\"/opt/my app/run\" --x", "/opt/my app/run"},
+                          Case{":/bin/unexpanded $X", "/bin/unexpanded"}, Case{"-:@/bin/all", "/bin/all"},
+                          Case{"%h/bin/sync --watch", "/home/u/bin/sync"}, Case{"\"%h/my apps/run\"", "/home/u/my apps/run"},
+                          Case{"/bin/100%%", "/bin/100%"}, Case{"/bin/%u-run", "/bin/%u-run"},
                           Case{"  \t/bin/indented", "/bin/indented"}, Case{"", ""}, Case{"-", ""}})
-        EXPECT_EQ(LaunchControl::execStartProgram(c.value), c.program) << c.value;
+        EXPECT_EQ(LaunchControl::execStartProgram(c.value, "/home/u"), c.program) << c.value;
 }
 
 TEST(LaunchControl, UserUnitsAreReadAndSwitchedWithSystemctl) {
@@ -190,7 +197,7 @@ TEST(LaunchControl, UserUnitsAreReadAndSwitchedWithSystemctl) {
     a.home.mkdir("user-agents/default.target.wants");
     a.home.mkdir("user-agents/sync.service.d");
     a.home.write("all-agents/shared.service", "[Service]\nExecStart=/usr/libexec/shared\n");
-    a.tool.setOutput("sync.service enabled enabled\nnothing.service disabled enabled\nshared.service masked enabled\n");
+    a.tool.setOutput("sync.service enabled enabled\nnothing.service disabled enabled\nshared.service disabled enabled\n");
 
     const std::vector<LaunchItem> items = LaunchControl::load(a.setup);
     EXPECT_EQ(labels(items), (std::vector<std::string>{"Beta.service", "nothing.service (off)", "sync.service",
@@ -209,8 +216,92 @@ TEST(LaunchControl, UserUnitsAreReadAndSwitchedWithSystemctl) {
     LaunchControl::set(a.setup, odd, false);
     LaunchControl::set(a.setup, items[3], true);
     EXPECT_EQ(a.tool.calls(), (std::vector<std::string>{"[--user] [disable] [--] [-sync.service]",
-                                                        "[--user] [stop] [--] [-sync.service]",
+                                                        "[--user] [stop] [--no-block] [--] [-sync.service]",
                                                         "[--user] [enable] [--] [shared.service]"}));
+}
+
+// A unit file that is itself a link (systemctl link, stow, home-manager):
+// disable deletes every link to the unit, that one too, as the stand-in
+// does here. It is put back as it was, so the unit stays to be switched on.
+TEST(LaunchControl, ALinkedUnitKeepsItsLinkAcrossOffAndOn) {
+    Agents a(ServiceManager::systemdUser);
+    a.home.write("dotfiles/systemd/dot.service", "[Service]\nExecStart=%h/bin/dot\n");
+    a.home.mkdir("user-agents");
+    const std::string link = a.home.path("user-agents/dot.service");
+    ASSERT_EQ(::symlink("../dotfiles/systemd/dot.service", link.c_str()), 0);
+    a.tool.setAction("case \"$*\" in *disable*) rm -f '" + link + "';; esac");
+    a.tool.setOutput("dot.service enabled enabled\n");
+
+    const std::vector<LaunchItem> items = LaunchControl::load(a.setup);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].program, a.home.home() + "/bin/dot");
+    EXPECT_EQ(items[0].fixedBecause, "");
+    a.tool.clearCalls();
+    LaunchControl::set(a.setup, items[0], false);
+    EXPECT_EQ(a.tool.calls(), (std::vector<std::string>{"[--user] [disable] [--] [dot.service]",
+                                                        "[--user] [stop] [--no-block] [--] [dot.service]"}));
+    char text[256] = {};
+    ASSERT_GT(::readlink(link.c_str(), text, sizeof text - 1), 0) << "the link is gone";
+    EXPECT_STREQ(text, "../dotfiles/systemd/dot.service");  // the same link, relative as stow made it
+
+    a.tool.setOutput("dot.service linked enabled\n");
+    const std::vector<LaunchItem> off = LaunchControl::load(a.setup);
+    EXPECT_EQ(labels(off), std::vector<std::string>{"dot.service (off)"});
+    a.tool.clearCalls();
+    LaunchControl::set(a.setup, off[0], true);
+    EXPECT_EQ(a.tool.calls(), std::vector<std::string>{"[--user] [enable] [--] [dot.service]"});
+}
+
+// An all-users unit is started by the all-users links, which --user disable
+// leaves: off is this user's mask, and on takes it away. Units nobody can
+// switch here show why.
+TEST(LaunchControl, AllUsersUnitsAreMaskedForThisUserAndFixedOnesAreLeftAlone) {
+    Agents a(ServiceManager::systemdUser);
+    a.home.mkdir("user-agents");
+    a.home.write("all-agents/shared.service", "[Service]\nExecStart=/usr/libexec/shared\n");
+    a.home.write("all-agents/idle.service", "[Service]\nExecStart=/usr/libexec/idle\n[Install]\nWantedBy=default.target\n");
+    a.home.write("all-agents/helper.service", "[Service]\nExecStart=/usr/libexec/helper\n");
+    a.home.write("all-agents/worker@.service", "[Service]\nExecStart=/usr/libexec/worker %i\n");
+    ASSERT_EQ(::symlink("/dev/null", a.home.path("all-agents/banned.service").c_str()), 0);
+    const std::string mask = a.home.path("user-agents/shared.service");
+    a.tool.setAction("case \"$*\" in *' mask '*) ln -s /dev/null '" + mask + "';; *unmask*) rm -f '" + mask +
+                     "';; esac");
+    a.tool.setOutput("shared.service enabled enabled\nidle.service disabled enabled\nhelper.service static -\n"
+                     "worker@.service disabled enabled\nbanned.service masked enabled\n");
+
+    std::vector<LaunchItem> items = LaunchControl::load(a.setup);
+    EXPECT_EQ(labels(items), (std::vector<std::string>{"banned.service (off)", "helper.service", "idle.service (off)",
+                                                       "shared.service", "worker@.service (off)"}));
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].fixedBecause, "masked for all users");
+    EXPECT_EQ(items[1].fixedBecause, "static: started by other services only");
+    EXPECT_EQ(items[4].fixedBecause, "template: only its instances run");
+    EXPECT_EQ(items[2].fixedBecause, "");
+    EXPECT_EQ(items[3].fixedBecause, "");
+    EXPECT_TRUE(items[3].allUsers);
+
+    a.tool.clearCalls();
+    for (const LaunchItem& fixed : {items[0], items[1], items[4]}) LaunchControl::set(a.setup, fixed, !fixed.enabled);
+    EXPECT_TRUE(a.tool.calls().empty());
+
+    LaunchControl::set(a.setup, items[3], false);
+    LaunchControl::set(a.setup, items[2], true);  // off with no mask: enabled for this user
+    EXPECT_EQ(a.tool.calls(), (std::vector<std::string>{"[--user] [mask] [--] [shared.service]",
+                                                        "[--user] [stop] [--no-block] [--] [shared.service]",
+                                                        "[--user] [enable] [--] [idle.service]"}));
+
+    // The mask is no unit of the user's own; the all-users unit reads off.
+    a.tool.setOutput("shared.service masked enabled\n");
+    items = LaunchControl::load(a.setup);
+    const auto shared = std::find_if(items.begin(), items.end(), [](const LaunchItem& i) { return i.label == "shared.service"; });
+    ASSERT_NE(shared, items.end());
+    EXPECT_EQ(shared->scope, "All users");
+    EXPECT_FALSE(shared->enabled);
+    EXPECT_EQ(shared->fixedBecause, "");
+    a.tool.clearCalls();
+    LaunchControl::set(a.setup, *shared, true);
+    EXPECT_EQ(a.tool.calls(), std::vector<std::string>{"[--user] [unmask] [--] [shared.service]"});
+    EXPECT_FALSE(LaunchControl::isMaskFile(mask));
 }
 
 TEST(LaunchControl, WithoutAUserServiceManagerEveryUnitReadsEnabled) {

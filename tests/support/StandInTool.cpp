@@ -10,7 +10,8 @@
 namespace kelvo::testing {
 
 StandInTool::StandInTool(const std::string& folder, const std::string& name)
-    : path_(folder + "/" + name), log_(path_ + ".calls"), output_(path_ + ".output"), delay_(path_ + ".delay") {
+    : path_(folder + "/" + name), log_(path_ + ".calls"), output_(path_ + ".output"), delay_(path_ + ".delay"),
+      action_(path_ + ".action") {
     // The names of its files are written into the script, quoted for the shell.
     auto quoted = [](const std::string& s) {
         std::string q = "'";
@@ -22,6 +23,7 @@ StandInTool::StandInTool(const std::string& folder, const std::string& name)
                      "line=; for a in \"$@\"; do line=\"${line:+$line }[$a]\"; done\n"
                      "printf '%s\\n' \"$line\" >> " +
                          quoted(log_) + "\n"
+                         "[ -f " + quoted(action_) + " ] && . " + quoted(action_) + "\n"
                          "[ -f " + quoted(output_) + " ] && cat " + quoted(output_) + "\n"
                          "[ -f " + quoted(delay_) + " ] && sleep \"$(cat " + quoted(delay_) + ")\"\n"
                          "exit 0\n");
@@ -35,6 +37,13 @@ void StandInTool::setDelaySeconds(int seconds) const {
         ::unlink(delay_.c_str());
     else
         writeFile(delay_, std::to_string(seconds));
+}
+
+void StandInTool::setAction(const std::string& shell) const {
+    if (shell.empty())
+        ::unlink(action_.c_str());
+    else
+        writeFile(action_, shell + "\n");
 }
 
 std::vector<std::string> StandInTool::calls() const {

@@ -18,6 +18,9 @@ public:
     void setOutput(const std::string& text) const;
     // Makes every later call wait this long after printing (0: no wait).
     void setDelaySeconds(int seconds) const;
+    // Shell commands every later call runs first, with the call's arguments
+    // as "$@" (what the real tool would do to files); "" for none.
+    void setAction(const std::string& shell) const;
     // Each call so far, its arguments joined as "[a] [b]"; oldest first.
     std::vector<std::string> calls() const;
     void clearCalls() const;
@@ -27,6 +30,7 @@ private:
     std::string log_;
     std::string output_;
     std::string delay_;
+    std::string action_;
 };
 
 } // namespace kelvo::testing

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     QQuickWindow* window = session->kelvo->mainWindow();
 
     testing::StandInTool tool(home.mkdir("stand-in"), "systemctl");
-    tool.setOutput("syncthing.service enabled enabled\nbackup-photos.service disabled enabled\n");
+    tool.setOutput("syncthing.service enabled enabled\nbackup-photos.service disabled enabled\ngvfs-daemon.service static -\n");
     auto unit = [&](const std::string& rel, const std::string& exec) {
         home.write(rel, "[Unit]\nDescription=x\n\n[Service]\nExecStart=" + exec + "\n\n[Install]\nWantedBy=default.target\n");
     };
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     unit(".config/systemd/user/backup-photos.service", "-" + home.path(".local/bin/backup-photos") + " --quiet");
     unit(".config/systemd/user/notes-sync.service", home.path("Projects/notes/sync.sh"));
     unit("system/user/pipewire-pulse.service", "/usr/bin/pipewire-pulse");
+    unit("system/user/gvfs-daemon.service", "/usr/libexec/gvfsd");
     home.write(".config/autostart/nextcloud.desktop", "[Desktop Entry]\nType=Application\nName=Nextcloud\n");
     home.write("system/autostart/print-applet.desktop", "[Desktop Entry]\nType=Application\nName=Print Queue Applet\n");
     home.write("system/autostart/tracker.desktop", "[Desktop Entry]\nType=Application\nName=Search Indexer\n");
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
         env.launch.folders.back().path = home.path("system/user");
         env.loginItems = std::make_shared<AutostartLoginItems>(
             std::vector<std::string>{home.path(".config/autostart"), home.path("system/autostart")});
-        env.registration = std::make_shared<AutostartRegistration>("/opt/Kelvo/kelvo");
+        env.registration = std::make_shared<AutostartRegistration>(
+            "/opt/Kelvo/kelvo", std::vector<std::string>{home.path(".config/autostart"), home.path("system/autostart")});
         return env;
     };
     hooks.reveal = [](const std::string&) {};

@@ -190,7 +190,7 @@ private:
         const std::string home = platform::homeFolder();
         StartupEnvironment env;
         env.launch.tool = tool_->path();
-        env.launch.folders = {{home + "/agents/user", "Your account"}, {home + "/agents/all", "All users"}};
+        env.launch.folders = {{home + "/agents/user", "Your account", false}, {home + "/agents/all", "All users", true}};
         env.launch.timeLimit = std::chrono::seconds(10);
         if (mac_) {
             env.profile = platform::ProfileKind::mac;
@@ -209,7 +209,8 @@ private:
         env.loginItemsFolder = platform::xdgConfigHome() + "/autostart";
         env.loginItems = std::make_shared<AutostartLoginItems>(
             std::vector<std::string>{env.loginItemsFolder, home + "/system-autostart"});
-        env.registration = std::make_shared<AutostartRegistration>("/opt/Kelvo/kelvo");
+        env.registration = std::make_shared<AutostartRegistration>(
+            "/opt/Kelvo/kelvo", std::vector<std::string>{env.loginItemsFolder, home + "/system-autostart"});
         return env;
     }
 

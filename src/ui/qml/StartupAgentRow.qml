@@ -4,13 +4,16 @@ import Kelvo
 
 // One launch agent of the Startup Items screen: its symbol, its label over
 // "scope · program", a button that shows its file in the file manager and
-// its switch.
+// its switch, greyed out (with the reason in the caption) when it cannot
+// change the item.
 Item {
     id: row
     required property string label
     required property string scope
     required property string program
     required property bool itemEnabled
+    required property bool switchable
+    required property string fixedBecause
 
     signal revealRequested()
     signal flipped(bool requested)
@@ -45,7 +48,10 @@ Item {
             Text {
                 objectName: "caption"
                 Layout.fillWidth: true
-                text: row.scope + " \u00B7 " + row.program
+                // A unit no switch can change says why (its program may be unknown).
+                text: row.fixedBecause === "" ? row.scope + " \u00B7 " + row.program
+                    : [row.scope, row.program, row.fixedBecause].filter(t => t !== "").join(" \u00B7 ")
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.caption
                 color: Theme.secondary
                 elide: Text.ElideMiddle
@@ -61,6 +67,7 @@ Item {
         ToggleSwitch {
             objectName: "switch"
             checked: row.itemEnabled
+            enabled: row.switchable
             onFlipped: requested => row.flipped(requested)
         }
     }

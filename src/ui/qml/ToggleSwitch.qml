@@ -5,6 +5,7 @@ import Kelvo
 // An on/off switch with an optional label before it. It shows `checked` as
 // its owner gives it and never flips itself: a click asks the owner with
 // `flipped(requested)`, and the owner's state decides what it shows next.
+// A disabled one is faded and takes no clicks.
 T.AbstractButton {
     id: toggle
 
@@ -13,6 +14,7 @@ T.AbstractButton {
     implicitWidth: (label.text !== "" ? label.implicitWidth + 10 : 0) + track.width
     implicitHeight: Math.max(track.height, label.implicitHeight)
     focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.45
     onClicked: flipped(!checked)
 
     Accessible.role: Accessible.CheckBox

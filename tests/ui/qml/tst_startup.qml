@@ -67,6 +67,20 @@ TestCase {
         compare(StartupSupport.revealed, [StartupSupport.path("agents/all/backup.service")])
     }
 
+    function test_aUnitNoSwitchCanChangeSaysWhy() {
+        unit("agents/all/helper.service", "/usr/libexec/helper")
+        StartupSupport.setToolOutput("helper.service static -\n")
+        const view = loadedView(1)
+        const toggle = part(row(view, 0), "switch")
+        verify(!toggle.enabled)
+        compare(part(row(view, 0), "caption").text,
+                "All users \u00B7 /usr/libexec/helper \u00B7 static: started by other services only")
+        mouseClick(toggle)
+        wait(300)
+        compare(StartupSupport.toolCalls().length, 1)  // only the reading
+        compare(toggle.checked, true)
+    }
+
     function test_aFlippedSwitchShowsTheRequestUntilTheNextReload() {
         unit("agents/user/sync.service", "/usr/bin/sync")
         const view = loadedView(1)
@@ -75,7 +89,7 @@ TestCase {
         compare(part(row(view, 0), "switch").checked, false)  // at once, before the tool has answered
         tryVerify(() => StartupSupport.toolCalls().length === 3, 10000)
         compare(StartupSupport.toolCalls().slice(1), ["[--user] [disable] [--] [sync.service]",
-                                                      "[--user] [stop] [--] [sync.service]"])
+                                                      "[--user] [stop] [--no-block] [--] [sync.service]"])
         // The stand-in reports nothing disabled: refreshing shows it on again.
         StartupSupport.setToolDelay(0)
         mouseClick(part(view.agents, "refresh"))
@@ -146,10 +160,10 @@ TestCase {
     }
 
     function test_linuxLoginItemsAreTheAutostartEntries() {
-        StartupSupport.write("system-autostart/clock.desktop", "[Desktop Entry]\nName=System Clock\n")
-        StartupSupport.write("system-autostart/updates.desktop", "[Desktop Entry]\nName=Updates\n")
-        StartupSupport.write(".config/autostart/clock.desktop", "[Desktop Entry]\nName=My Clock\n")
-        StartupSupport.write(".config/autostart/hidden.desktop", "[Desktop Entry]\nName=Hidden\nHidden=true\n")
+        StartupSupport.write("system-autostart/clock.desktop", "[Desktop Entry]\nType=Application\nName=System Clock\n")
+        StartupSupport.write("system-autostart/updates.desktop", "[Desktop Entry]\nType=Application\nName=Updates\n")
+        StartupSupport.write(".config/autostart/clock.desktop", "[Desktop Entry]\nType=Application\nName=My Clock\n")
+        StartupSupport.write(".config/autostart/hidden.desktop", "[Desktop Entry]\nType=Application\nName=Hidden\nHidden=true\n")
         const view = makeView()
         const card = view.loginItems
         verify(part(card, "explanation").text.indexOf("System Events") < 0)
