@@ -123,7 +123,7 @@ std::vector<Finding> ScanEngine::duplicates(const std::vector<Cand>& cands) {
 }
 
 std::vector<Finding> ScanEngine::photos(const std::vector<Cand>& images) {
-    return PhotoAnalyzer(progress_, flag_, images_, walkThreads_).run(images);
+    return PhotoAnalyzer(progress_, flag_, images_, walkThreads_, home_).run(images);
 }
 
 } // namespace kelvo

@@ -6,6 +6,8 @@
 #include "StandInImages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -55,6 +57,38 @@ TEST(PhotoScan, TheEngineAnalysesTheWalksPicturesWithTheServicesItIsGiven) {
     EXPECT_TRUE(pathsIn(found, FindingKind::memes).empty());
     EXPECT_EQ(images->opened.load(), 4);
     EXPECT_EQ(photosStep(e), State::done);
+}
+
+// Byte-identical copies look alike to the photo analyser too (one print, one
+// sharpness, one size): both findings must keep the same copy, or taking both
+// suggestions moves every copy. Whatever order the walk gives them, the copy
+// kept is the duplicate finder's: outside Downloads, then the shortest path.
+TEST(PhotoScan, ByteIdenticalPhotosKeptAlikeInBothFindings) {
+    const std::vector<std::vector<std::string>> sets = {
+        {"Pictures/2024/summer/beach.jpg", "Pictures/beach.jpg", "Downloads/beach.jpg"},
+        {"Downloads/a.jpg", "Pictures/trip/a.jpg", "Pictures/z/a.jpg"},
+        {"Pictures/aa/b.jpg", "Pictures/b.jpg"},
+    };
+    for (const auto& copies : sets) {
+        SCOPED_TRACE(copies.front());
+        FixtureHome fx;
+        auto images = std::make_shared<StandInImages>();
+        const std::string bytes = pseudoRandomBytes(40'000, 3);
+        for (const std::string& rel : copies) {
+            const std::string path = fx.write(rel, bytes);
+            fx.setTimes(rel, 1'600'000'000, 1'600'000'000);
+            images->images[path].print = 1;
+        }
+        ScanEngine e(ScanOptions{}, 2, images);
+        auto found = e.run();
+        auto offered = [](std::vector<std::string> paths) {
+            std::sort(paths.begin(), paths.end());
+            return paths;
+        };
+        const auto duplicates = offered(pathsIn(found, FindingKind::duplicates));
+        ASSERT_EQ(duplicates.size(), copies.size() - 1);
+        EXPECT_EQ(offered(pathsIn(found, FindingKind::photoDuplicates)), duplicates);
+    }
 }
 
 // A made-up scene: a gradient and a few discs, with enough grain that the
