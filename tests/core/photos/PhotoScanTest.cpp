@@ -131,4 +131,22 @@ TEST(PhotoScan, AScanOverRealPicturesRunsThePhotosStep) {
     EXPECT_TRUE(similar[0] == beach || similar[0] == copy) << similar[0];
 }
 
+// A 6016 x 3384 capture of a large screen (20 megapixels) is decoded like any
+// other picture, so its name makes it a screenshot.
+TEST(PhotoScan, ABigScreenCaptureNamedScreenshotIsFoundAsOne) {
+    FixtureHome fx;
+    fx.mkdir("Pictures");
+    const std::string shot = fx.path("Pictures/Screenshot 2024-05-01 at 10.00.00.png");
+    cv::Mat screen(3384, 6016, CV_8UC3, cv::Scalar(236, 236, 236));
+    cv::rectangle(screen, {0, 0, 6016, 90}, cv::Scalar(60, 60, 60), cv::FILLED);
+    for (int y = 300; y < 3000; y += 60)
+        cv::putText(screen, "Quarterly figures, draft " + std::to_string(y), {400, y}, cv::FONT_HERSHEY_SIMPLEX, 1.2,
+                    cv::Scalar(30, 30, 30), 2);
+    ASSERT_TRUE(cv::imwrite(shot, screen, {cv::IMWRITE_PNG_COMPRESSION, 1}));
+
+    ScanEngine e(ScanOptions{});
+    auto found = e.run();
+    EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
+}
+
 } // namespace

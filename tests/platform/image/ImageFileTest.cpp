@@ -352,6 +352,7 @@ TEST_F(ImageFileTest, JpegHeaderIsFoundPastLargeSegments) {
 
 TEST_F(ImageFileTest, BadInputGivesNothing) {
     const std::string jpeg = encode(marked(300, 200), ".jpg");
+    const std::string progressive = encode(marked(300, 200), ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
     const std::string png = encode(marked(300, 200), ".png");
     std::string corruptPng = png;
     for (std::size_t i = 60; i < corruptPng.size() - 12; ++i) corruptPng[i] = char(i * 7);
@@ -370,6 +371,9 @@ TEST_F(ImageFileTest, BadInputGivesNothing) {
         {"empty.jpg", "", false},
         {"cut-in-header.jpg", jpeg.substr(0, 100), false},
         {"truncated.jpg", jpeg.substr(0, jpeg.size() / 2), true},
+        // Cut, then an end marker: libjpeg would fill the rest with grey.
+        {"cut-then-ended.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", true},
+        {"cut-then-ended-progressive.jpg", progressive.substr(0, progressive.size() * 3 / 4) + "\xFF\xD9", true},
         {"truncated.png", png.substr(0, png.size() / 2), true},
         {"corrupt.png", corruptPng, true},
         {"bomb.png", bombPng, true},
