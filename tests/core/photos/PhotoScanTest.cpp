@@ -12,6 +12,10 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <sys/stat.h>
+
+#include <chrono>
+
 using namespace kelvo;
 using namespace kelvo::testing;
 using State = ScanProgress::StepState;
@@ -147,6 +151,35 @@ TEST(PhotoScan, ABigScreenCaptureNamedScreenshotIsFoundAsOne) {
     ScanEngine e(ScanOptions{});
     auto found = e.run();
     EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
+}
+
+// The three analyses of the walk's files run side by side; the duplicate and
+// photo steps read every byte of a picture that is also an old file, and the
+// large-and-old step must still find it untouched for two years.
+TEST(PhotoScan, PicturesReadByTheOtherStepsStayOld) {
+    FixtureHome fx;
+    fx.mkdir("Pictures/2022");
+    // Noise does not compress: a PNG of over 10 MB, the old files' minimum.
+    cv::Mat noise(2000, 2000, CV_8UC3);
+    cv::randu(noise, 0, 256);
+    const std::string a = fx.path("Pictures/2022/scan.png"), b = fx.path("Pictures/scan.png");
+    ASSERT_TRUE(cv::imwrite(a, noise));
+    writeFile(b, readFile(a));
+    const std::int64_t twoYearsAgo = std::chrono::duration_cast<std::chrono::seconds>(
+                                         (Clock::now() - std::chrono::hours(24 * 730)).time_since_epoch()).count();
+    for (const char* rel : {"Pictures/2022/scan.png", "Pictures/scan.png"}) fx.setTimes(rel, twoYearsAgo, twoYearsAgo);
+
+    ScanEngine e(ScanOptions{});
+    auto found = e.run();
+    EXPECT_EQ(pathsIn(found, FindingKind::duplicates), (std::vector{a}));
+    auto old = pathsIn(found, FindingKind::oldFiles);
+    std::sort(old.begin(), old.end());
+    EXPECT_EQ(old, (std::vector{a, b}));
+    for (const std::string& p : {a, b}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_atime, twoYearsAgo) << p;
+    }
 }
 
 } // namespace
