@@ -30,12 +30,34 @@ namespace {
 // are read first, and the wider prefix only when they do not hold it.
 constexpr std::size_t kJpegFirstPrefix = 64 * 1024;
 constexpr std::size_t kJpegHeaderPrefix = 256 * 1024;
-// The other types are looked at up to this far for their EXIF.
+// A WebP is looked at up to this far for its EXIF.
 constexpr std::uint64_t kHeaderPrefixBytes = 64ull * 1024 * 1024;
+// GIF and BMP headers lie in their first bytes.
+constexpr std::size_t kSmallHeader = 4096;
+constexpr std::uint32_t kMaxExifBytes = 1024 * 1024;
 
 std::optional<ImageFormat> formatOf(const ImageInput& input) {
     auto head = input.read(0, 64);  // room for a HEIF's compatible brands
     return sniffImageFormat(head);
+}
+
+// A PNG's chunks walked by offset: IHDR and an eXIf chunk, wherever it
+// stands before IEND, are read; the pixels' chunks are passed over unread.
+std::optional<ImageHeader> pngHeaderOf(const ImageInput& input) {
+    std::vector<std::uint8_t> kept = input.read(0, 8);
+    for (std::uint64_t at = 8; at + 12 <= input.size();) {
+        const std::vector<std::uint8_t> head = input.read(at, 8);
+        auto length = be32(head, 0);
+        if (!length || *length > input.size() - at - 12) break;
+        const bool wanted = startsWith(head, 4, "IHDR", 4) || startsWith(head, 4, "eXIf", 4);
+        if (wanted && *length <= kMaxExifBytes) {
+            const std::vector<std::uint8_t> chunk = input.read(at, std::size_t{*length} + 12);
+            kept.insert(kept.end(), chunk.begin(), chunk.end());
+        }
+        if (startsWith(head, 4, "IEND", 4) || startsWith(head, 4, "eXIf", 4)) break;
+        at += 12 + std::uint64_t{*length};
+    }
+    return readPngHeader(kept);
 }
 
 std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format) {
@@ -50,8 +72,11 @@ std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format)
         if (auto header = readJpegHeader(prefix)) return header;
         if (input.size() <= prefix.size()) return std::nullopt;
     }
-    // The other formats may keep their EXIF after the pixels: read up to a
-    // cap (a TIFF directory past it goes unread), held like a decode.
+    if (format == ImageFormat::Tiff) return readTiffFileHeader(input);
+    if (format == ImageFormat::Png) return pngHeaderOf(input);
+    if (format == ImageFormat::Gif || format == ImageFormat::Bmp) return readHeader(format, input.read(0, kSmallHeader));
+    // A WebP may keep its EXIF after the pixels: read up to a cap, held like
+    // a decode.
     const std::uint64_t length = std::min(input.size(), kHeaderPrefixBytes);
     DecodeBudget::Hold hold = decodeBudget().reserve(length);
     return readHeader(format, input.read(0, static_cast<std::size_t>(length)));

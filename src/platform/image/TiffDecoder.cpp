@@ -222,6 +222,27 @@ std::optional<cv::Mat> byRgba(TIFF* tif, cv::Size size, int maxPixelSize) {
 
 } // namespace
 
+std::optional<ImageHeader> readTiffFileHeader(const ImageInput& input) {
+    Reader reader{&input};
+    auto tif = openTiff(reader);
+    if (!tif) return std::nullopt;
+    std::uint32_t width = 0, height = 0;
+    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) ||
+        width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return std::nullopt;
+    ImageHeader header;
+    header.width = static_cast<int>(width);
+    header.height = static_cast<int>(height);
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (TIFFGetField(tif.get(), TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
+        header.orientation = orientation;
+    for (ttag_t tag : {TIFFTAG_MAKE, TIFFTAG_MODEL}) {
+        const char* text = nullptr;
+        if (TIFFGetField(tif.get(), tag, &text) && text && *text) header.cameraMetadata = true;
+    }
+    return header;
+}
+
 std::optional<cv::Mat> decodeTiffThumbnail(const ImageInput& input, int maxPixelSize) {
     Reader reader{&input};
     auto tif = openTiff(reader);

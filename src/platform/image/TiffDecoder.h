@@ -4,6 +4,7 @@
 // picture is stored in (1 to 16-bit integers, 32-bit floats, palettes, grey,
 // RGB, CMYK); other layouts (tiles, planes apart, subsampled YCbCr) go
 // through libtiff's RGBA reader, which holds the picture whole.
+#include "platform/image/ImageHeader.h"
 #include "platform/image/ImageInput.h"
 
 #include <opencv2/core.hpp>
@@ -11,6 +12,11 @@
 #include <optional>
 
 namespace kelvo::platform::image {
+
+// The first directory's size, orientation and camera tags as libtiff reads
+// them (wherever the directory lies in the file), so the properties are what
+// the decoder sees.
+std::optional<ImageHeader> readTiffFileHeader(const ImageInput& input);
 
 // RGB as stored (the orientation tag is the caller's), longer side at most
 // `maxPixelSize`; nothing for a corrupt file or one above kMaxPixels as
