@@ -28,13 +28,21 @@ void DecodeBudget::Hold::release() {
 
 DecodeBudget::Hold DecodeBudget::reserve(std::uint64_t bytes) {
     std::unique_lock g(lock_);
-    auto fits = [&] { return held_ == 0 || bytes <= capacity_ - std::min(capacity_, held_); };
-    if (!fits()) {
+    // First come, first served: a large decode waiting for room is not passed
+    // by small ones for ever.
+    const std::uint64_t ticket = nextTicket_++;
+    auto mayStart = [&] {
+        return ticket == serving_ && (held_ == 0 || bytes <= capacity_ - std::min(capacity_, held_));
+    };
+    if (!mayStart()) {
         ++waits_;
-        freed_.wait(g, fits);
+        freed_.wait(g, mayStart);
     }
+    ++serving_;
     held_ += bytes;
     peak_ = std::max(peak_, held_);
+    g.unlock();
+    freed_.notify_all();  // the next in line may fit too
     return Hold(this, bytes);
 }
 

@@ -35,7 +35,7 @@ public:
     };
 
     // Waits until `bytes` fit beside what is held (or nothing is held), then
-    // holds them. Never nest two holds on one thread: the second could wait
+    // holds them; reservations start in the order they were asked for. Never nest two holds on one thread: the second could wait
     // for the first.
     Hold reserve(std::uint64_t bytes);
 
@@ -55,6 +55,7 @@ private:
     std::uint64_t held_ = 0;
     std::uint64_t peak_ = 0;
     std::uint64_t waits_ = 0;
+    std::uint64_t nextTicket_ = 0, serving_ = 0;
 };
 
 // The budget of this process's decodes.

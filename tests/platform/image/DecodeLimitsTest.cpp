@@ -17,7 +17,9 @@
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstdlib>
 #include <cstdint>
+#include <atomic>
 #include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -234,4 +236,26 @@ TEST_F(DecodeLimitsTest, DecodesOnManyThreadsShareTheBudget) {
         if (capacity > (8u << 20)) EXPECT_LE(stats.peakHeld, capacity);
         else EXPECT_LT(stats.peakHeld, 12u << 20);
     }
+}
+
+// Reservations start in the order they were asked for: a large one waiting
+// for room is not passed by small ones that would fit, or on a busy machine
+// it could wait until every other picture was done.
+TEST(DecodeBudget, ALargeReservationWaitingIsNotPassedBySmallOnes) {
+    image::DecodeBudget budget(10);
+    auto first = budget.reserve(6);
+    std::atomic<int> order{0};
+    int largeAt = 0, smallAt = 0;
+    std::thread large([&] { auto h = budget.reserve(8); largeAt = ++order; });
+    while (budget.stats().waits < 1) std::this_thread::yield();
+    // It would fit beside the first (6 + 3), not beside the large one (8 + 3).
+    std::thread small([&] { auto h = budget.reserve(3); smallAt = ++order; });
+    while (budget.stats().waits < 2) std::this_thread::yield();
+    EXPECT_EQ(order.load(), 0);
+    first = {};
+    large.join();
+    small.join();
+    EXPECT_EQ(largeAt, 1);
+    EXPECT_EQ(smallAt, 2);
+    EXPECT_LE(budget.stats().peakHeld, 10u);
 }
