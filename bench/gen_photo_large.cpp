@@ -6,18 +6,19 @@
 // photo step's memory over pictures that each need tens of megabytes.
 //
 //   gen_photo_large <folder> [count=3]
+#include "support/PictureFiles.h"
+
 #include <gif_lib.h>
 #include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace fs = std::filesystem;
 
@@ -35,31 +36,10 @@ cv::Mat scene(int width, int height, int seed) {
     return m + grain;
 }
 
-bool writeProgressive(const std::string& path, const cv::Mat& bgr, bool fullColour) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = JDIMENSION(bgr.cols);
-    cinfo.image_height = JDIMENSION(bgr.rows);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (fullColour)
-        for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bgr.ptr<std::uint8_t>(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(out) == 0;
+bool writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return bool(out.flush());
 }
 
 bool writeGif(const std::string& path, const cv::Mat& bgr) {
@@ -130,8 +110,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i + 1);
         const fs::path full = dir / ("progressive-444-" + n + ".jpg"), half = dir / ("progressive-420-" + n + ".jpg");
-        made(writeProgressive(full, scene(4000, 3000, i), true), full);
-        made(writeProgressive(half, scene(6000, 4000, i + 10), false), half);
+        made(writeBytes(full, kelvo::testing::progressiveJpeg(scene(4000, 3000, i), true)), full);
+        made(writeBytes(half, kelvo::testing::progressiveJpeg(scene(6000, 4000, i + 10), false)), half);
         const fs::path png = dir / ("Screenshot 2024-05-0" + n + " at 10.00.00.png");
         cv::Mat screen(3384, 6016, CV_8UC3, cv::Scalar(236, 236, 236));
         scene(2400, 1600, i + 20).copyTo(screen(cv::Rect(800, 600, 2400, 1600)));

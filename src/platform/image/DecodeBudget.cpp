@@ -28,17 +28,29 @@ void DecodeBudget::Hold::release() {
 
 DecodeBudget::Hold DecodeBudget::reserve(std::uint64_t bytes) {
     std::unique_lock g(lock_);
-    // First come, first served: a large decode waiting for room is not passed
-    // by small ones for ever.
-    const std::uint64_t ticket = nextTicket_++;
-    auto mayStart = [&] {
-        return ticket == serving_ && (held_ == 0 || bytes <= capacity_ - std::min(capacity_, held_));
-    };
-    if (!mayStart()) {
-        ++waits_;
-        freed_.wait(g, mayStart);
+    auto fits = [&] { return held_ == 0 || bytes <= capacity_ - std::min(capacity_, held_); };
+    if (bytes <= capacity_ / kSmallShare) {
+        // A small decode (nearly every photo) starts whenever it fits: a large
+        // one waiting does not stop every thread. Only one larger than the
+        // whole budget, which needs it empty, is waited for.
+        auto mayStart = [&] { return (giantsWaiting_ == 0 && fits()) || held_ == 0; };
+        if (!mayStart()) {
+            ++waits_;
+            freed_.wait(g, mayStart);
+        }
+    } else {
+        // Large ones start in the order they asked, so none is passed for ever.
+        const std::uint64_t ticket = nextTicket_++;
+        const bool giant = bytes > capacity_;
+        auto mayStart = [&] { return ticket == serving_ && fits(); };
+        if (!mayStart()) {
+            ++waits_;
+            if (giant) ++giantsWaiting_;
+            freed_.wait(g, mayStart);
+            if (giant) --giantsWaiting_;
+        }
+        ++serving_;
     }
-    ++serving_;
     held_ += bytes;
     peak_ = std::max(peak_, held_);
     g.unlock();

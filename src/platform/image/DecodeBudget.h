@@ -35,7 +35,9 @@ public:
     };
 
     // Waits until `bytes` fit beside what is held (or nothing is held), then
-    // holds them; reservations start in the order they were asked for. Never nest two holds on one thread: the second could wait
+    // holds them. Large reservations (over a sixteenth of the budget) start
+    // in the order they were asked for; small ones whenever they fit, unless
+    // one larger than the whole budget is waiting for it to empty. Never nest two holds on one thread: the second could wait
     // for the first.
     Hold reserve(std::uint64_t bytes);
 
@@ -55,7 +57,9 @@ private:
     std::uint64_t held_ = 0;
     std::uint64_t peak_ = 0;
     std::uint64_t waits_ = 0;
-    std::uint64_t nextTicket_ = 0, serving_ = 0;
+    std::uint64_t nextTicket_ = 0, serving_ = 0;  // of the large ones
+    int giantsWaiting_ = 0;
+    static constexpr std::uint64_t kSmallShare = 16;
 };
 
 // The budget of this process's decodes.

@@ -174,9 +174,10 @@ std::optional<cv::Mat> decodeHeifThumbnail(const ImageInput& input, int maxPixel
     std::uint64_t h = static_cast<std::uint64_t>(std::max(heif_image_handle_get_ispe_height(handle), heif_image_handle_get_height(handle)));
     if (!withinPixelLimit(w, h)) return std::nullopt;
     // The planes (1.5 samples a pixel at 4:2:0) and the HEVC decoder's own
-    // frames, about as much again; deeper samples take two bytes each.
+    // frames and tables, about twice as much again (measured: 130 MB for
+    // 27 megapixels); deeper samples take two bytes each.
     const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(handle), 8);
-    DecodeBudget::Hold hold = decodeBudget().reserve(w * h * (bits > 8 ? 7 : 4) + kDecodeOverheadBytes);
+    DecodeBudget::Hold hold = decodeBudget().reserve(w * h * (bits > 8 ? 9 : 5) + kDecodeOverheadBytes);
 
     // Asked for 4:2:0 YCbCr, libheif hands over the HEVC decoder's own planes
     // (the usual coding of photos) instead of a full-size RGB copy.

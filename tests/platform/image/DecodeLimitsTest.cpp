@@ -6,16 +6,14 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageLimits.h"
 #include "support/FixtureHome.h"
+#include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <gif_lib.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
-#include <cstdio>  // jpeglib.h needs FILE
-#include <cstdlib>
 #include <cstdint>
 #include <atomic>
 #include <future>
@@ -23,12 +21,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 using namespace kelvo::platform;
 using image::decodeBudget;
 using kelvo::testing::FixtureHome;
-using kelvo::testing::readFile;
+using kelvo::testing::markedGif;
+using kelvo::testing::progressiveJpeg;
 
 namespace {
 
@@ -87,54 +84,6 @@ cv::Mat scene(int width, int height) {
     return m + grain;
 }
 
-// A progressive JPEG with full-resolution colour (4:4:4), as some cameras and
-// editors write it: libjpeg holds 6 bytes of coefficients a pixel for it.
-std::string progressive444(const cv::Mat& bgr) {
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr err {};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(bgr.cols);
-    cinfo.image_height = JDIMENSION(bgr.rows);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(bgr.ptr<std::uint8_t>(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return bytes;
-}
-
-std::string gifOf(int width, int height, const std::string& path) {
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    EXPECT_NE(gif, nullptr);
-    GifColorType colours[2] = {{0, 0, 255}, {255, 0, 0}};
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 1, 0, map), GIF_OK);
-    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) line[std::size_t(x)] = (x < width / 2 && y < height / 2) ? 1 : 0;
-        EXPECT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
-    }
-    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-    GifFreeMapObject(map);
-    return readFile(path);
-}
-
 class DecodeLimitsTest : public ::testing::Test {
 protected:
     FixtureHome fx;
@@ -176,10 +125,10 @@ TEST_F(DecodeLimitsTest, LargePicturesOfEveryKindAreDecoded) {
     struct Case { std::string name, bytes; int width, height, longer; };
     const Case cases[] = {
         // 1/8 of a camera photo comes near enough to 512: it decodes straight to it.
-        {"progressive.jpg", progressive444(scene(4000, 3000)), 4000, 3000, 500},
+        {"progressive.jpg", progressiveJpeg(scene(4000, 3000), true), 4000, 3000, 500},
         {"capture.png", encode(scene(6016, 3384), ".png", {cv::IMWRITE_PNG_COMPRESSION, 1}), 6016, 3384, 512},
         {"float.tiff", encode(floats, ".tiff"), 600, 400, 512},
-        {"wide.gif", gifOf(5600, 4000, fx.path("scratch.gif")), 5600, 4000, 512},
+        {"wide.gif", markedGif(5600, 4000, fx.path("scratch.gif")), 5600, 4000, 512},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +166,7 @@ TEST_F(DecodeLimitsTest, DecodesOnManyThreadsShareTheBudget) {
     for (int i = 0; i < 6; ++i)
         paths.push_back(put("p" + std::to_string(i) + ".jpg",
                             encode(scene(1600 + 16 * i, 1200), ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1})));
-    paths.push_back(put("g.gif", gifOf(1600, 1200, fx.path("scratch.gif"))));
+    paths.push_back(put("g.gif", markedGif(1600, 1200, fx.path("scratch.gif"))));
     for (std::uint64_t capacity : {std::uint64_t{12} << 20, std::uint64_t{64} << 10}) {
         SCOPED_TRACE(capacity);
         BudgetOf budget(capacity);
@@ -238,10 +187,10 @@ TEST_F(DecodeLimitsTest, DecodesOnManyThreadsShareTheBudget) {
     }
 }
 
-// Reservations start in the order they were asked for: a large one waiting
-// for room is not passed by small ones that would fit, or on a busy machine
-// it could wait until every other picture was done.
-TEST(DecodeBudget, ALargeReservationWaitingIsNotPassedBySmallOnes) {
+// Large reservations start in the order they were asked for: one waiting for
+// room is not passed by a later one that would fit, or on a busy machine it
+// could wait until every other picture was done.
+TEST(DecodeBudget, LargeReservationsStartInTheOrderAsked) {
     image::DecodeBudget budget(10);
     auto first = budget.reserve(6);
     std::atomic<int> order{0};
@@ -258,4 +207,28 @@ TEST(DecodeBudget, ALargeReservationWaitingIsNotPassedBySmallOnes) {
     EXPECT_EQ(largeAt, 1);
     EXPECT_EQ(smallAt, 2);
     EXPECT_LE(budget.stats().peakHeld, 10u);
+}
+
+// A small decode (nearly every photo) does not wait behind a large one that
+// waits for room, or every thread would stand still; but it does wait behind
+// one larger than the whole budget, which can only start once it is empty.
+TEST(DecodeBudget, SmallReservationsPassALargeOneUnlessItNeedsTheWholeBudget) {
+    image::DecodeBudget budget(160);
+    auto first = budget.reserve(100);
+    std::thread large([&] { auto h = budget.reserve(100); });
+    while (budget.stats().waits < 1) std::this_thread::yield();
+    { auto small = budget.reserve(5); }  // 105 of 160: it starts at once
+    EXPECT_EQ(budget.stats().waits, 1u);
+
+    std::atomic<bool> giantDone{false}, smallDone{false};
+    std::thread giant([&] { auto h = budget.reserve(500); giantDone = true; });
+    while (budget.stats().waits < 2) std::this_thread::yield();
+    std::thread small([&] { auto h = budget.reserve(5); smallDone = true; });
+    while (budget.stats().waits < 3) std::this_thread::yield();
+    EXPECT_FALSE(smallDone.load());
+    first = {};
+    large.join();
+    giant.join();
+    small.join();
+    EXPECT_TRUE(giantDone && smallDone);
 }

@@ -3,10 +3,10 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/JpegDecoder.h"
 #include "support/FixtureHome.h"
+#include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <gif_lib.h>
 #include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -72,22 +72,9 @@ std::string withExif(const std::string& jpeg, int orientation, const std::string
 }
 
 std::string gifBytes(int width, int height, const std::string& path) {
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    EXPECT_NE(gif, nullptr);
-    GifColorType colours[2] = {{0, 0, 255}, {255, 0, 0}};  // blue, red
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 1, 0, map), GIF_OK);
-    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) line[std::size_t(x)] = (x < width / 2 && y < height / 2) ? 1 : 0;
-        EXPECT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
-    }
-    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-    GifFreeMapObject(map);
-    return readFile(path);
+    std::string bytes = kelvo::testing::markedGif(width, height, path);
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
 }
 
 // A HEIC through libheif's HEVC encoder; "" when this libheif has none.
