@@ -14,7 +14,7 @@ namespace kelvo::platform::image {
 
 namespace {
 
-constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
 // One channel of a masked pixel, as 8 bits.
 struct Mask {
@@ -37,6 +37,7 @@ struct Layout {
     int width = 0, height = 0;
     bool topDown = false;
     int bits = 0;
+    bool runLength = false;  // RLE8 or RLE4, by `bits`
     std::uint64_t pixelsAt = 0, stride = 0;
     std::vector<std::array<std::uint8_t, 3>> palette;  // RGB
     Mask red, green, blue;
@@ -80,6 +81,9 @@ std::optional<Layout> layoutOf(const ImageInput& input) {
         auto r = le32(b, at), g = le32(b, at + 4), bl = le32(b, at + 8);
         if (!r || !g || !bl) return std::nullopt;
         l.red = Mask(*r), l.green = Mask(*g), l.blue = Mask(*bl);
+    } else if (compression == kRle8 || compression == kRle4) {
+        if (l.bits != (compression == kRle8 ? 8 : 4) || l.topDown) return std::nullopt;
+        l.runLength = true;
     } else if (compression != kRgb) {
         return std::nullopt;
     } else if (l.bits == 16) {
@@ -99,8 +103,9 @@ std::optional<Layout> layoutOf(const ImageInput& input) {
     }
     l.pixelsAt = *offset;
     l.stride = (std::uint64_t(l.width) * std::uint64_t(l.bits) + 31) / 32 * 4;
+    if (l.pixelsAt >= input.size()) return std::nullopt;
     // Every row must be there: a cut file gives no picture.
-    if (l.pixelsAt + l.stride * std::uint64_t(l.height) > input.size()) return std::nullopt;
+    if (!l.runLength && l.pixelsAt + l.stride * std::uint64_t(l.height) > input.size()) return std::nullopt;
     return l;
 }
 
@@ -131,6 +136,63 @@ void toRgb(const std::uint8_t* row, const Layout& l, std::uint8_t* out) {
     }
 }
 
+// A run-length coded bitmap's palette indices, one byte a pixel, rows top
+// down (stored bottom up); pixels the runs skip keep index 0. Nothing when the
+// runs are cut short or never reach their end-of-bitmap mark.
+std::optional<std::vector<std::uint8_t>> runLengthIndices(Bytes runs, const Layout& l) {
+    std::vector<std::uint8_t> indices(std::size_t(l.width) * std::size_t(l.height), 0);
+    std::size_t at = 0;
+    int x = 0, y = l.height - 1;
+    auto put = [&](unsigned index) {
+        if (x < l.width && y >= 0) indices[std::size_t(y) * std::size_t(l.width) + std::size_t(x)] = std::uint8_t(index);
+        ++x;
+    };
+    const bool four = l.bits == 4;
+    while (at + 2 <= runs.size()) {
+        const unsigned count = runs[at], value = runs[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i) put(four ? (i % 2 ? value & 0x0F : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) {  // end of a row
+            x = 0;
+            --y;
+        } else if (value == 1) {  // end of the bitmap
+            return indices;
+        } else if (value == 2) {  // move right and up
+            if (at + 2 > runs.size()) return std::nullopt;
+            x += runs[at];
+            y -= runs[at + 1];
+            at += 2;
+        } else {  // `value` indices as they stand, padded to two bytes
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            if (at + bytes > runs.size()) return std::nullopt;
+            for (unsigned i = 0; i < value; ++i) put(four ? (i % 2 ? runs[at + i / 2] & 0x0F : runs[at + i / 2] >> 4) : runs[at + i]);
+            at += (bytes + 1) / 2 * 2;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<cv::Mat> decodeRunLength(const ImageInput& input, const Layout& l, cv::Size size, cv::Size target) {
+    // Runs never need more than two bytes a pixel and a row's end mark.
+    const std::uint64_t pixels = std::uint64_t(l.width) * std::uint64_t(l.height);
+    const std::uint64_t length = std::min(input.size() - l.pixelsAt, pixels * 2 + std::uint64_t(l.height) * 4 + 16);
+    DecodeBudget::Hold hold = decodeBudget().reserve(kDecodeOverheadBytes + length + pixels);
+    const std::vector<std::uint8_t> runs = input.read(l.pixelsAt, static_cast<std::size_t>(length));
+    auto indices = runLengthIndices(runs, l);
+    if (!indices) return std::nullopt;
+    RowShrinker shrink(size, target, 3);
+    Layout eight = l;
+    eight.bits = 8;  // one index a byte now
+    for (int y = 0; y < l.height; ++y) {
+        toRgb(indices->data() + std::size_t(y) * std::size_t(l.width), eight, shrink.nextRow());
+        shrink.push();
+    }
+    return shrink.result();
+}
+
 } // namespace
 
 std::optional<cv::Mat> decodeBmpThumbnail(const ImageInput& input, int maxPixelSize) {
@@ -138,6 +200,7 @@ std::optional<cv::Mat> decodeBmpThumbnail(const ImageInput& input, int maxPixelS
     if (!layout) return std::nullopt;
     const Layout& l = *layout;
     const cv::Size size(l.width, l.height), target = fitWithin(size, maxPixelSize);
+    if (l.runLength) return decodeRunLength(input, l, size, target);
     DecodeBudget::Hold hold = decodeBudget().reserve(
         kDecodeOverheadBytes + l.stride + std::uint64_t(l.width) * 3 * (std::uint64_t(l.height) / std::uint64_t(target.height) + 2));
     std::vector<std::uint8_t> row(static_cast<std::size_t>(l.stride));

@@ -111,6 +111,32 @@ std::string heicBytes(int width, int height, const std::string& path, const std:
     return readFile(path);
 }
 
+// The marked picture as an 8-bit run-length coded BMP (which OpenCV cannot
+// write): two palette entries, rows bottom up, each two runs and an end mark.
+std::string rle8Bmp(int width, int height) {
+    std::string data;
+    for (int stored = 0; stored < height; ++stored) {
+        const bool top = height - 1 - stored < height / 2;
+        for (int x = 0; x < width;) {
+            const int run = std::min(top && x < width / 2 ? width / 2 - x : width - x, 255);
+            data += char(run);
+            data += char(top && x < width / 2 ? 1 : 0);
+            x += run;
+        }
+        data += std::string("\0\0", 2);
+    }
+    data += std::string("\0\1", 2);
+    std::string b;
+    auto u16 = [&](unsigned v) { b += char(v & 0xFF); b += char(v >> 8); };
+    auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    const unsigned offset = 14 + 40 + 8;
+    b += "BM"; u32(offset + unsigned(data.size())); u32(0); u32(offset);
+    u32(40); u32(unsigned(width)); u32(unsigned(height)); u16(1); u16(8); u32(1); u32(unsigned(data.size()));
+    u32(2835); u32(2835); u32(2); u32(0);
+    b += std::string("\xFF\0\0\0\0\0\xFF\0", 8);  // blue, red (as B, G, R, 0)
+    return b + data;
+}
+
 std::uint32_t crc32(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char c : bytes) {
@@ -155,6 +181,7 @@ TEST_F(ImageFileTest, EveryTypeOpensWithItsSizeAndAThumbnail) {
         {"a.webp", encode(img, ".webp", {cv::IMWRITE_WEBP_QUALITY, 100})},
         {"lossy.webp", encode(img, ".webp", {cv::IMWRITE_WEBP_QUALITY, 90})},
         {"a.bmp", encode(img, ".bmp")},
+        {"rle.bmp", rle8Bmp(300, 200)},
         {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
     };
     std::string heic = heicBytes(300, 200, fx.path("scratch.heic"));
@@ -401,7 +428,7 @@ TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
         {"a.jpg", encode(img, ".jpg")},           {"p.jpg", encode(img, ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1})},
         {"a.png", encode(img, ".png")},           {"a.tiff", encode(img, ".tiff")},
         {"a.webp", encode(img, ".webp")},         {"a.bmp", encode(img, ".bmp")},
-        {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
+        {"rle.bmp", rle8Bmp(300, 200)},           {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
     };
     std::string heic = heicBytes(300, 200, fx.path("scratch.heic"));
     if (!heic.empty()) files.emplace_back("a.heic", heic);
@@ -409,8 +436,8 @@ TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(readThumbnail(put("cut-" + name, bytes.substr(0, bytes.size() * 2 / 3)), 512));
         // The signature and header stay; what follows is noise (which a BMP's
-        // raw rows would take for pixels).
-        if (name == "a.bmp") continue;
+        // raw rows would take for pixels, and its runs may too).
+        if (name.ends_with(".bmp")) continue;
         std::string scrambled = bytes.substr(0, 40) + kelvo::testing::pseudoRandomBytes(bytes.size() - 40, 7);
         EXPECT_FALSE(readThumbnail(put("noise-" + name, scrambled), 512));
     }
