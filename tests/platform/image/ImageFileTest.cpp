@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -441,6 +442,33 @@ TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
         std::string scrambled = bytes.substr(0, 40) + kelvo::testing::pseudoRandomBytes(bytes.size() - 40, 7);
         EXPECT_FALSE(readThumbnail(put("noise-" + name, scrambled), 512));
     }
+}
+
+// Kelvo reports nothing for a picture it cannot read: no codec may print to
+// stderr either (libpng, libtiff and OpenCV print by default).
+TEST_F(ImageFileTest, NothingIsPrintedForAPictureThatCannotBeRead) {
+    const cv::Mat img = marked(300, 200);
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"a.jpg", encode(img, ".jpg")}, {"a.png", encode(img, ".png")},   {"a.tiff", encode(img, ".tiff")},
+        {"a.webp", encode(img, ".webp")}, {"a.bmp", encode(img, ".bmp")}, {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, bytes] : files) {
+        paths.push_back(put("cut-" + name, bytes.substr(0, bytes.size() / 2)));
+        paths.push_back(put("noise-" + name, bytes.substr(0, 40) + kelvo::testing::pseudoRandomBytes(bytes.size(), 3)));
+    }
+    const std::string log = fx.path("stderr.txt");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    for (const std::string& p : paths) (void)readPicture(p, 512);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    EXPECT_EQ(readFile(log), "");
 }
 
 TEST_F(ImageFileTest, ContentDecidesTheTypeNotTheName) {
