@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,14 @@ namespace kelvo {
 
 class PhotoAnalyzer {
 public:
-    // `services` must not be null; `threads` 0: one per core.
+    // `services` must not be null; `threads` 0: one per core. `home` places
+    // the Downloads folder for the keeper of equal shots (the duplicate
+    // finder's rule).
     PhotoAnalyzer(ScanProgress& progress, const ScanFlag& flag,
-                  std::shared_ptr<const platform::ImageServices> services, unsigned threads = 0)
-        : progress_(progress), flag_(flag), services_(std::move(services)), threads_(threads) {}
+                  std::shared_ptr<const platform::ImageServices> services, unsigned threads = 0,
+                  std::string home = {})
+        : progress_(progress), flag_(flag), services_(std::move(services)), threads_(threads),
+          home_(std::move(home)) {}
 
     // Either nothing (no pictures, a cancelled scan, also one cancelled after
     // every picture was analysed) or the five photo findings in the order
@@ -54,6 +59,7 @@ private:
     const ScanFlag& flag_;
     const std::shared_ptr<const platform::ImageServices> services_;
     const unsigned threads_;
+    const std::string home_;
 };
 
 } // namespace kelvo

@@ -1,5 +1,6 @@
 #include "core/photos/PhotoFindings.h"
 
+#include "core/scanner/DuplicateFinder.h"
 #include "platform/text/Unicode.h"
 
 #include <cmath>
@@ -76,7 +77,7 @@ std::string blurryNote(double sharpness) {
 
 } // namespace
 
-std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos) {
+std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos, const std::string& home) {
     // Each picture is compared with the first member of each group only, so
     // a chain of small steps does not grow one group without end.
     std::vector<std::vector<std::size_t>> groups;
@@ -104,7 +105,9 @@ std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos) {
             const PhotoInfo& choice = infos[kept];
             if (std::fabs(other.sharpness - choice.sharpness) > kSharperBy) {
                 if (other.sharpness > choice.sharpness) kept = g[k];
-            } else if (other.cand.size > choice.cand.size) {
+            } else if (other.cand.size != choice.cand.size) {
+                if (other.cand.size > choice.cand.size) kept = g[k];
+            } else if (keptBefore(other.cand, choice.cand, home)) {
                 kept = g[k];
             }
         }

@@ -5,13 +5,17 @@
 #include "core/model/Finding.h"
 #include "core/photos/PhotoInfo.h"
 
+#include <string>
 #include <vector>
 
 namespace kelvo {
 
 // Exactly five findings, in the order photoDuplicates, screenshots, receipts,
 // memes, blurry, each possibly without items. A print whose distance cannot be
-// computed (nothing, or an exception) counts as no match.
-std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos);
+// computed (nothing, or an exception) counts as no match. Of two shots alike
+// in sharpness and size, the one the duplicate finder would keep is kept
+// (`home` places its Downloads folder), so byte-identical copies keep the
+// same copy in both findings.
+std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos, const std::string& home = {});
 
 } // namespace kelvo

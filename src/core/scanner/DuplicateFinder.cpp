@@ -77,19 +77,26 @@ template <class Job> void runParallel(std::size_t n, unsigned threads, const Job
 
 using Identity = std::pair<std::uint64_t, std::uint64_t>;           // (device, inode)
 using PartialKey = std::pair<std::int64_t, platform::Sha256>;       // (length, digest)
+using KeeperKey = std::tuple<bool, std::size_t, Date>;  // (in Downloads, characters, modified)
+
+KeeperKey keeperKey(const Cand& c, const std::vector<std::string>& downloads) {
+    bool inDownloads = std::any_of(downloads.begin(), downloads.end(),
+                                   [&](const std::string& p) { return c.path.rfind(p, 0) == 0; });
+    return {inDownloads, characterCount(c.path), c.modified};
+}
 
 } // namespace
 
+bool keptBefore(const Cand& a, const Cand& b, const std::string& home) {
+    const std::vector<std::string> downloads = downloadsPrefixes(home);
+    return keeperKey(a, downloads) < keeperKey(b, downloads);
+}
+
 void orderKeeperFirst(std::vector<Cand>& set, const std::string& home) {
     const std::vector<std::string> downloads = downloadsPrefixes(home);
-    using Key = std::tuple<bool, std::size_t, Date>;  // (in Downloads, characters, modified)
-    std::vector<Key> keys;
+    std::vector<KeeperKey> keys;
     keys.reserve(set.size());
-    for (const Cand& c : set) {
-        bool inDownloads = std::any_of(downloads.begin(), downloads.end(),
-                                       [&](const std::string& p) { return c.path.rfind(p, 0) == 0; });
-        keys.emplace_back(inDownloads, characterCount(c.path), c.modified);
-    }
+    for (const Cand& c : set) keys.push_back(keeperKey(c, downloads));
     std::vector<std::size_t> order(set.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });

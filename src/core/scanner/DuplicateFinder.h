@@ -51,4 +51,9 @@ std::vector<Finding> findDuplicates(const std::vector<Cand>& cands, const std::s
 // first is kept.
 void orderKeeperFirst(std::vector<Cand>& set, const std::string& home);
 
+// True when that order puts `a` strictly before `b`: of two copies, `a` is
+// the one kept. The photo analyser's last tie-break, so that byte-identical
+// copies keep the same copy in both findings.
+bool keptBefore(const Cand& a, const Cand& b, const std::string& home);
+
 } // namespace kelvo

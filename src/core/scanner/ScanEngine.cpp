@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <system_error>
-#include <thread>
 
 namespace kelvo {
 
@@ -80,31 +78,23 @@ std::vector<Finding> ScanEngine::fileBased(const std::vector<std::string>& names
     } catch (...) {
         found = {};
     }
-    // The last-use dates of the large and old files are read before the
-    // duplicate and photo passes read any content, so those reads cannot make
-    // a file untouched for years look opened today.
-    sink.add(runStep(progress_, names.at(0), [&] { return largeAndOld(found.files, opts_.largeThreshold); }));
-
-    auto dupes = [&] {
-        sink.add(runStep(progress_, names.at(1), [&] {
-            // The larger pictures are among the file candidates already.
-            std::vector<Cand> cands = found.files;
-            for (const Cand& c : found.images)
-                if (c.size < kFileCandidateMin) cands.push_back(c);
-            return duplicates(cands);
-        }));
+    // The three analyses side by side. Their reads never mark a file opened
+    // (O_NOATIME, where the kernel permits it), so the last-use dates the
+    // large-and-old step reads are the same whichever reads first.
+    const std::vector<std::function<void()>> analyses = {
+        [&] { sink.add(runStep(progress_, names.at(0), [&] { return largeAndOld(found.files, opts_.largeThreshold); })); },
+        [&] {
+            sink.add(runStep(progress_, names.at(1), [&] {
+                // The larger pictures are among the file candidates already.
+                std::vector<Cand> cands = found.files;
+                for (const Cand& c : found.images)
+                    if (c.size < kFileCandidateMin) cands.push_back(c);
+                return duplicates(cands);
+            }));
+        },
+        [&] { sink.add(runStep(progress_, names.at(2), [&] { return photos(found.images); })); },
     };
-    auto photoStep = [&] {
-        sink.add(runStep(progress_, names.at(2), [&] { return photos(found.images); }));
-    };
-    std::thread side;
-    try {
-        side = std::thread(dupes);
-    } catch (const std::system_error&) {
-        dupes();  // no thread to be had: one after the other
-    }
-    photoStep();
-    if (side.joinable()) side.join();
+    runJobs(analyses, static_cast<unsigned>(analyses.size()));
     return sink.take();
 }
 
@@ -123,7 +113,7 @@ std::vector<Finding> ScanEngine::duplicates(const std::vector<Cand>& cands) {
 }
 
 std::vector<Finding> ScanEngine::photos(const std::vector<Cand>& images) {
-    return PhotoAnalyzer(progress_, flag_, images_, walkThreads_).run(images);
+    return PhotoAnalyzer(progress_, flag_, images_, walkThreads_, home_).run(images);
 }
 
 } // namespace kelvo

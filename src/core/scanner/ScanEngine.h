@@ -52,7 +52,7 @@ public:
     std::vector<Finding> run();
 
     // Steps 7, 8 and 9, given their names in that order: the walk, then the
-    // large-and-old analysis, then duplicates and photos side by side.
+    // large-and-old, duplicate and photo analyses side by side.
     std::vector<Finding> fileBased(const std::vector<std::string>& names);
 
     // The step works; synchronous, any thread. Each returns all its findings,

@@ -1,11 +1,11 @@
 #include "platform/image/GifDecoder.h"
 
+#include "platform/image/DecodeBudget.h"
 #include "platform/image/ImageLimits.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,17 +13,33 @@ namespace kelvo::platform::image {
 
 namespace {
 
-struct MemoryReader {
-    Bytes file;
-    std::size_t at = 0;
+// giflib reads a few bytes at a time (each data block is at most 255): the
+// file is read by offset in larger chunks and handed over from them.
+struct FileReader {
+    const ImageInput* input;
+    std::uint64_t at = 0;  // of the chunk's start in the file
+    std::vector<std::uint8_t> chunk;
+    std::size_t used = 0;
 };
 
-int readFromMemory(GifFileType* gif, GifByteType* out, int size) {
-    auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(size, 0)), reader->file.size() - reader->at);
-    std::memcpy(out, reader->file.data() + reader->at, n);
-    reader->at += n;
-    return static_cast<int>(n);
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+int readFromFile(GifFileType* gif, GifByteType* out, int size) {
+    auto* r = static_cast<FileReader*>(gif->UserData);
+    std::size_t wanted = static_cast<std::size_t>(std::max(size, 0)), given = 0;
+    while (given < wanted) {
+        if (r->used == r->chunk.size()) {
+            r->at += r->chunk.size();
+            r->chunk = r->input->read(r->at, kChunkBytes);
+            r->used = 0;
+            if (r->chunk.empty()) break;
+        }
+        const std::size_t n = std::min(wanted - given, r->chunk.size() - r->used);
+        std::copy_n(r->chunk.data() + r->used, n, out + given);
+        r->used += n;
+        given += n;
+    }
+    return static_cast<int>(given);
 }
 
 struct GifCloser {
@@ -41,13 +57,16 @@ int transparentIndex(const GifByteType* ext) {
 
 } // namespace
 
-std::optional<cv::Mat> decodeGifFirstFrame(Bytes file) {
-    MemoryReader reader{file};
+std::optional<cv::Mat> decodeGifFirstFrame(const ImageInput& input, DecodeBudget::Hold& hold) {
+    FileReader reader;
+    reader.input = &input;
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromFile, &error));
     if (!gif) return std::nullopt;
     const int screenW = gif->SWidth, screenH = gif->SHeight;
-    if (screenW <= 0 || screenH <= 0 || std::uint64_t(screenW) * screenH > kMaxDecodedPixels) return std::nullopt;
+    if (screenW <= 0 || screenH <= 0 || !withinPixelLimit(std::uint64_t(screenW), std::uint64_t(screenH)))
+        return std::nullopt;
+    hold = decodeBudget().reserve(std::uint64_t(screenW) * std::uint64_t(screenH) * 3 + kDecodeOverheadBytes);
 
     cv::Scalar background(255, 255, 255);
     if (const ColorMapObject* map = gif->SColorMap; map && gif->SBackGroundColor < map->ColorCount) {
@@ -73,7 +92,7 @@ std::optional<cv::Mat> decodeGifFirstFrame(Bytes file) {
         const GifImageDesc& desc = gif->Image;
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (!map || desc.Width <= 0 || desc.Height <= 0 ||
-            std::uint64_t(desc.Width) * desc.Height > kMaxDecodedPixels)
+            !withinPixelLimit(std::uint64_t(desc.Width), std::uint64_t(desc.Height)))
             return std::nullopt;
 
         cv::Mat screen(screenH, screenW, CV_8UC3, background);

@@ -1,5 +1,6 @@
 #include "platform/image/HeifImage.h"
 
+#include "platform/image/DecodeBudget.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/Resample.h"
 #include "platform/image/TiffTags.h"
@@ -171,7 +172,12 @@ std::optional<cv::Mat> decodeHeifThumbnail(const ImageInput& input, int maxPixel
     const heif_image_handle* handle = primary->handle.get();
     std::uint64_t w = static_cast<std::uint64_t>(std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_width(handle)));
     std::uint64_t h = static_cast<std::uint64_t>(std::max(heif_image_handle_get_ispe_height(handle), heif_image_handle_get_height(handle)));
-    if (w == 0 || h == 0 || w * h > kMaxHeifPixels) return std::nullopt;
+    if (!withinPixelLimit(w, h)) return std::nullopt;
+    // The planes (1.5 samples a pixel at 4:2:0) and the HEVC decoder's own
+    // frames and tables, about twice as much again (measured: 130 MB for
+    // 27 megapixels); deeper samples take two bytes each.
+    const int bits = std::max(heif_image_handle_get_luma_bits_per_pixel(handle), 8);
+    DecodeBudget::Hold hold = decodeBudget().reserve(w * h * (bits > 8 ? 9 : 5) + kDecodeOverheadBytes);
 
     // Asked for 4:2:0 YCbCr, libheif hands over the HEVC decoder's own planes
     // (the usual coding of photos) instead of a full-size RGB copy.

@@ -18,7 +18,8 @@ std::optional<ImageHeader> readHeifHeader(const ImageInput& input);
 // An upright RGB thumbnail (libheif applies the file's rotation and mirroring;
 // the EXIF orientation of a HEIF is informative only). The image decodes in
 // its own YCbCr planes, which shrink before the conversion to RGB, so a
-// large photo never exists at full size in RGB.
+// large photo never exists at full size in RGB. Nothing above kMaxPixels;
+// the planes are held from the decode budget.
 std::optional<cv::Mat> decodeHeifThumbnail(const ImageInput& input, int maxPixelSize);
 
 } // namespace kelvo::platform::image

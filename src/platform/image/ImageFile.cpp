@@ -1,5 +1,7 @@
 #include "platform/image/ImageFile.h"
 
+#include "platform/image/BmpDecoder.h"
+#include "platform/image/DecodeBudget.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/HeifImage.h"
 #include "platform/image/ImageFormat.h"
@@ -8,9 +10,11 @@
 #include "platform/image/ImageLimits.h"
 #include "platform/image/JpegDecoder.h"
 #include "platform/image/MatBitmap.h"
-#include "platform/image/OpenCvDecoder.h"
 #include "platform/image/Orientation.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/image/Resample.h"
+#include "platform/image/TiffDecoder.h"
+#include "platform/image/WebPDecoder.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -26,10 +30,34 @@ namespace {
 // are read first, and the wider prefix only when they do not hold it.
 constexpr std::size_t kJpegFirstPrefix = 64 * 1024;
 constexpr std::size_t kJpegHeaderPrefix = 256 * 1024;
+// A WebP is looked at up to this far for its EXIF.
+constexpr std::uint64_t kHeaderPrefixBytes = 64ull * 1024 * 1024;
+// GIF and BMP headers lie in their first bytes.
+constexpr std::size_t kSmallHeader = 4096;
+constexpr std::uint32_t kMaxExifBytes = 1024 * 1024;
 
 std::optional<ImageFormat> formatOf(const ImageInput& input) {
     auto head = input.read(0, 64);  // room for a HEIF's compatible brands
     return sniffImageFormat(head);
+}
+
+// A PNG's chunks walked by offset: IHDR and an eXIf chunk, wherever it
+// stands before IEND, are read; the pixels' chunks are passed over unread.
+std::optional<ImageHeader> pngHeaderOf(const ImageInput& input) {
+    std::vector<std::uint8_t> kept = input.read(0, 8);
+    for (std::uint64_t at = 8; at + 12 <= input.size();) {
+        const std::vector<std::uint8_t> head = input.read(at, 8);
+        auto length = be32(head, 0);
+        if (!length || *length > input.size() - at - 12) break;
+        const bool wanted = startsWith(head, 4, "IHDR", 4) || startsWith(head, 4, "eXIf", 4);
+        if (wanted && *length <= kMaxExifBytes) {
+            const std::vector<std::uint8_t> chunk = input.read(at, std::size_t{*length} + 12);
+            kept.insert(kept.end(), chunk.begin(), chunk.end());
+        }
+        if (startsWith(head, 4, "IEND", 4) || startsWith(head, 4, "eXIf", 4)) break;
+        at += 12 + std::uint64_t{*length};
+    }
+    return readPngHeader(kept);
 }
 
 std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format) {
@@ -44,41 +72,43 @@ std::optional<ImageHeader> headerOf(const ImageInput& input, ImageFormat format)
         if (auto header = readJpegHeader(prefix)) return header;
         if (input.size() <= prefix.size()) return std::nullopt;
     }
-    // The other formats may keep their EXIF after the pixels: read up to the
-    // cap of a whole file (a TIFF directory past it goes unread).
-    return readHeader(format, input.read(0, kMaxWholeFileBytes));
+    if (format == ImageFormat::Tiff) return readTiffFileHeader(input);
+    if (format == ImageFormat::Png) return pngHeaderOf(input);
+    if (format == ImageFormat::Gif || format == ImageFormat::Bmp) return readHeader(format, input.read(0, kSmallHeader));
+    // A WebP may keep its EXIF after the pixels: read up to a cap, held like
+    // a decode.
+    const std::uint64_t length = std::min(input.size(), kHeaderPrefixBytes);
+    DecodeBudget::Hold hold = decodeBudget().reserve(length);
+    return readHeader(format, input.read(0, static_cast<std::size_t>(length)));
 }
 
-// A file of the formats read whole (all but JPEG and HEIF), with its header.
-struct WholeFile {
-    std::vector<std::uint8_t> bytes;
-    ImageHeader header;
-};
-
-std::optional<WholeFile> readWhole(const ImageInput& input, ImageFormat format) {
-    auto bytes = input.readAll(kMaxWholeFileBytes);
-    if (!bytes) return std::nullopt;
-    auto header = readHeader(format, *bytes);
-    if (!header) return std::nullopt;
-    return WholeFile{std::move(*bytes), *header};
-}
-
-// The thumbnail as stored of a file read whole; its orientation is the header's.
-std::optional<cv::Mat> decodeWhole(const WholeFile& file, ImageFormat format, int maxPixelSize) {
-    if (std::uint64_t(file.header.width) * std::uint64_t(file.header.height) > kMaxDecodedPixels)
-        return std::nullopt;
-    if (format == ImageFormat::Gif) {
-        auto screen = decodeGifFirstFrame(file.bytes);
-        if (!screen) return std::nullopt;
-        return resampleTo(*screen, fitWithin(screen->size(), maxPixelSize));
+// The thumbnail as stored of the types decoded here (all but JPEG and HEIF).
+std::optional<cv::Mat> decodeOther(const ImageInput& input, ImageFormat format, int maxPixelSize) {
+    switch (format) {
+    case ImageFormat::Png: return decodePngThumbnail(input, maxPixelSize);
+    case ImageFormat::Tiff: return decodeTiffThumbnail(input, maxPixelSize);
+    case ImageFormat::Bmp: return decodeBmpThumbnail(input, maxPixelSize);
+    case ImageFormat::WebP: {
+        auto file = readWebPFile(input);
+        if (!file) return std::nullopt;
+        return decodeWebPThumbnail(*file, maxPixelSize);
     }
-    return decodeWithOpenCv(file.bytes, maxPixelSize);
+    case ImageFormat::Gif: {
+        DecodeBudget::Hold hold;
+        auto screen = decodeGifFirstFrame(input, hold);
+        if (!screen) return std::nullopt;
+        return resampleTo(*screen, fitWithin(screen->size(), maxPixelSize)).clone();
+    }
+    case ImageFormat::Jpeg:
+    case ImageFormat::Heif: break;
+    }
+    return std::nullopt;
 }
 
-// The upright thumbnail of an opened file; `whole` is the file already read
-// whole, when its format is read that way and the caller has it.
+// The upright thumbnail of an opened file; `header` is its header, which the
+// types decoded here need for their orientation (read here when not given).
 std::optional<Bitmap> thumbnailOf(const ImageInput& input, ImageFormat format, int maxPixelSize,
-                                  const WholeFile* whole) {
+                                  std::optional<ImageHeader> header) {
     cv::Mat stored;
     int orientation = 1;
     if (format == ImageFormat::Jpeg) {
@@ -91,16 +121,12 @@ std::optional<Bitmap> thumbnailOf(const ImageInput& input, ImageFormat format, i
         if (!heif) return std::nullopt;
         stored = *heif;  // already upright
     } else {
-        std::optional<WholeFile> read;
-        if (!whole) {
-            read = readWhole(input, format);
-            if (!read) return std::nullopt;
-            whole = &*read;
-        }
-        auto decoded = decodeWhole(*whole, format, maxPixelSize);
+        if (!header) header = headerOf(input, format);
+        if (!header) return std::nullopt;
+        auto decoded = decodeOther(input, format, maxPixelSize);
         if (!decoded) return std::nullopt;
         stored = *decoded;
-        orientation = whole->header.orientation;
+        orientation = header->orientation;
     }
     if (stored.empty()) return std::nullopt;
     return bitmapFromRgb(applyOrientation(stored, orientation));
@@ -109,8 +135,6 @@ std::optional<Bitmap> thumbnailOf(const ImageInput& input, ImageFormat format, i
 ImageProperties propertiesOf(const ImageHeader& header) {
     return ImageProperties{header.width, header.height, header.cameraMetadata};
 }
-
-bool readWholly(ImageFormat format) { return format != ImageFormat::Jpeg && format != ImageFormat::Heif; }
 
 // A regular file whose content is one of the image types.
 struct OpenImage {
@@ -140,25 +164,16 @@ std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize) {
     if (maxPixelSize < 1) return std::nullopt;
     auto image = openImage(path);
     if (!image) return std::nullopt;
-    return thumbnailOf(image->input, image->format, maxPixelSize, nullptr);
+    return thumbnailOf(image->input, image->format, maxPixelSize, std::nullopt);
 }
 
 std::optional<Picture> readPicture(const std::string& path, int maxPixelSize) {
     if (maxPixelSize < 1) return std::nullopt;
     auto image = openImage(path);
     if (!image) return std::nullopt;
-    // A format read whole is read once, for its header and its pixels.
-    std::optional<WholeFile> whole;
-    std::optional<ImageHeader> header;
-    if (readWholly(image->format)) {
-        whole = readWhole(image->input, image->format);
-        if (!whole) return std::nullopt;
-        header = whole->header;
-    } else {
-        header = headerOf(image->input, image->format);
-        if (!header) return std::nullopt;
-    }
-    auto thumbnail = thumbnailOf(image->input, image->format, maxPixelSize, whole ? &*whole : nullptr);
+    auto header = headerOf(image->input, image->format);
+    if (!header) return std::nullopt;
+    auto thumbnail = thumbnailOf(image->input, image->format, maxPixelSize, header);
     if (!thumbnail) return std::nullopt;
     return Picture{propertiesOf(*header), std::move(*thumbnail)};
 }

@@ -25,8 +25,8 @@ std::optional<ImageProperties> readImageProperties(const std::string& path);
 
 // An RGB thumbnail whose longer side is at most `maxPixelSize`, made from the
 // full image (never an embedded preview) and turned upright by its EXIF
-// orientation; nothing when the image cannot be decoded or is too large to
-// decode safely.
+// orientation; nothing when the image cannot be decoded or is larger than
+// 200 megapixels. Large pictures wait for room in the decode budget.
 std::optional<Bitmap> readThumbnail(const std::string& path, int maxPixelSize);
 
 // A picture as the photo analyser reads it: its properties and its thumbnail.

@@ -1,5 +1,6 @@
 #include "platform/image/JpegDecoder.h"
 
+#include "platform/image/DecodeBudget.h"
 #include "platform/image/ImageLimits.h"
 #include "platform/image/Resample.h"
 #include "platform/image/TiffTags.h"
@@ -7,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <memory>
 #include <optional>
@@ -20,7 +22,9 @@ namespace kelvo::platform::image {
 namespace {
 
 // libjpeg's default error handler exits the process; this one jumps back to
-// the decode, and warnings (stray bytes before a marker) pass silently.
+// the decode. Warnings pass silently (stray bytes before a marker), except
+// the one that says the picture's data ended early: libjpeg would fill the
+// rest with grey, and a half-grey picture sorted like a real one is wrong.
 struct ErrorJump {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -28,7 +32,9 @@ struct ErrorJump {
 
 [[noreturn]] void jumpOut(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1); }
 void stayQuiet(j_common_ptr) {}
-void noWarnings(j_common_ptr, int) {}
+void warningsPass(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) jumpOut(cinfo);
+}
 
 // A progressive file may hold any number of scans; past this many it is
 // hostile rather than an image (each scan pass costs a full sweep).
@@ -100,6 +106,21 @@ void cmykToRgb(const cv::Mat& cmyk, cv::Mat& rgb) {
     }
 }
 
+// What a decode will hold: the coefficients of every block when the file has
+// several scans (a progressive one: libjpeg decodes nothing before it has them
+// all), the whole output when it is kept whole, and rows and tables beside them.
+std::uint64_t jpegWorkingBytes(const jpeg_decompress_struct& cinfo, bool whole, bool cmyk) {
+    std::uint64_t bytes = kDecodeOverheadBytes + std::uint64_t{cinfo.output_width} * 4 * 32;
+    if (jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)))
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            const jpeg_component_info& comp = cinfo.comp_info[c];
+            const std::uint64_t rows = (comp.height_in_blocks + comp.v_samp_factor) / comp.v_samp_factor * comp.v_samp_factor;
+            bytes += std::uint64_t{comp.width_in_blocks + comp.h_samp_factor} * rows * DCTSIZE2 * sizeof(JCOEF);
+        }
+    if (whole) bytes += std::uint64_t{cinfo.output_width} * cinfo.output_height * (cmyk ? 4 : 3);
+    return bytes;
+}
+
 // What the decode leaves: the picture whole (CMYK, or one already within the
 // size), or its shrink fed row by row.
 struct Decoded {
@@ -111,14 +132,13 @@ struct Decoded {
 // The decode proper. Everything with a destructor lives in the caller, so
 // the jump out of libjpeg skips no destructor.
 bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpeg_progress_mgr& progress,
-            int maxPixelSize, Decoded& out) {
+            int maxPixelSize, DecodeBudget::Hold& hold, Decoded& out) {
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jumpOut;
     err.pub.output_message = stayQuiet;
-    err.pub.emit_message = noWarnings;
+    err.pub.emit_message = warningsPass;
     if (setjmp(err.jump)) return false;
     jpeg_create_decompress(&cinfo);
-    cinfo.mem->max_memory_to_use = kMaxJpegWorkingBytes;
     progress.progress_monitor = limitScans;
     cinfo.progress = &progress;
     source.pub.init_source = initSource;
@@ -131,19 +151,24 @@ bool decode(jpeg_decompress_struct& cinfo, ErrorJump& err, FdSource& source, jpe
     cinfo.src = &source.pub;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
-        std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxJpegPixels)
-        return false;
+    if (!withinPixelLimit(cinfo.image_width, cinfo.image_height)) return false;
     out.orientation = exifOrientation(&cinfo);
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     int longer = static_cast<int>(std::max(cinfo.image_width, cinfo.image_height));
     cinfo.scale_num = static_cast<unsigned>(jpegScaleNumerator(longer, maxPixelSize));
     cinfo.scale_denom = 8;
-    jpeg_start_decompress(&cinfo);
+    jpeg_calc_output_dimensions(&cinfo);
     const cv::Size size(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
     const cv::Size target = fitWithin(size, maxPixelSize);
-    if (!cmyk && target != size) {
+    const bool whole = cmyk || target == size;
+    const std::uint64_t bytes = jpegWorkingBytes(cinfo, whole, cmyk);
+    hold = decodeBudget().reserve(bytes);
+    // libjpeg may hold what was reserved and no more (it has no backing store:
+    // past this it fails rather than swap).
+    cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(bytes, LONG_MAX));
+    jpeg_start_decompress(&cinfo);
+    if (!whole) {
         // Each row goes to the shrink as it comes: a camera photo's 2/8 decode
         // (2 MB) is never held whole, and its rows are still in cache when summed.
         out.shrink.emplace(size, target, 3);
@@ -194,7 +219,8 @@ std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int ma
     auto source = std::make_unique<FdSource>();  // 64 KB: kept off the worker thread's stack
     source->input = &input;
     Decoded decoded;
-    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, decoded);
+    DecodeBudget::Hold hold;
+    bool ok = decode(cinfo, err, *source, progress, maxPixelSize, hold, decoded);
     jpeg_destroy_decompress(&cinfo);
     if (!ok) return std::nullopt;
     if (decoded.shrink) return JpegThumbnail{decoded.shrink->result(), decoded.orientation};

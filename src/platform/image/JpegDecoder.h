@@ -21,7 +21,8 @@ struct JpegThumbnail {
 // twice the target (15/16 of it), so that the shrink after it averages.
 int jpegScaleNumerator(int longer, int target);
 
-// Nothing for a corrupt or truncated file, or one larger than kMaxJpegPixels.
+// Nothing for a corrupt or truncated file, or one larger than kMaxPixels.
+// Holds its working memory from the decode budget while it decodes.
 std::optional<JpegThumbnail> decodeJpegThumbnail(const ImageInput& input, int maxPixelSize);
 
 } // namespace kelvo::platform::image

@@ -1,6 +1,7 @@
 #include "platform/image/ImageServices.h"
 
 #include <opencv2/core/utility.hpp>
+#include <opencv2/core/utils/logger.hpp>
 
 #include <malloc.h>
 
@@ -32,11 +33,14 @@ constexpr int kMappedAllocation = 4 << 20;
 // Pictures are analysed on many threads at once already; OpenCV's own pool
 // would only wake its workers for each small call on a thumbnail and let them
 // spin and yield (a tenth of the processor time on camera photos).
+// OpenCV logs to stderr what it cannot read or load; a picture that cannot be
+// read is simply left out, so it says nothing.
 
 std::shared_ptr<const ImageServices> systemImageServices() {
     static const auto services = [] {
         ::mallopt(M_MMAP_THRESHOLD, kMappedAllocation);
         cv::setNumThreads(0);  // every OpenCV call runs on its caller's thread
+        cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
         return std::make_shared<const SystemImageServices>();
     }();
     return services;

@@ -53,8 +53,10 @@ std::optional<TiffTags> readTiffTags(Bytes tiff) {
         switch (*tag) {
         case kImageWidth:
         case kImageLength: {
+            // A repeated tag keeps its first value, as libtiff reads it.
+            int& side = *tag == kImageWidth ? tags.width : tags.height;
             auto v = numberOf(tiff, entry, big);
-            if (v && *v <= 0x7FFFFFFF) (*tag == kImageWidth ? tags.width : tags.height) = static_cast<int>(*v);
+            if (v && *v <= 0x7FFFFFFF && side == 0) side = static_cast<int>(*v);
             break;
         }
         case kMake:

@@ -6,9 +6,15 @@
 #include "StandInImages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <sys/stat.h>
+
+#include <chrono>
 
 using namespace kelvo;
 using namespace kelvo::testing;
@@ -57,6 +63,38 @@ TEST(PhotoScan, TheEngineAnalysesTheWalksPicturesWithTheServicesItIsGiven) {
     EXPECT_EQ(photosStep(e), State::done);
 }
 
+// Byte-identical copies look alike to the photo analyser too (one print, one
+// sharpness, one size): both findings must keep the same copy, or taking both
+// suggestions moves every copy. Whatever order the walk gives them, the copy
+// kept is the duplicate finder's: outside Downloads, then the shortest path.
+TEST(PhotoScan, ByteIdenticalPhotosKeptAlikeInBothFindings) {
+    const std::vector<std::vector<std::string>> sets = {
+        {"Pictures/2024/summer/beach.jpg", "Pictures/beach.jpg", "Downloads/beach.jpg"},
+        {"Downloads/a.jpg", "Pictures/trip/a.jpg", "Pictures/z/a.jpg"},
+        {"Pictures/aa/b.jpg", "Pictures/b.jpg"},
+    };
+    for (const auto& copies : sets) {
+        SCOPED_TRACE(copies.front());
+        FixtureHome fx;
+        auto images = std::make_shared<StandInImages>();
+        const std::string bytes = pseudoRandomBytes(40'000, 3);
+        for (const std::string& rel : copies) {
+            const std::string path = fx.write(rel, bytes);
+            fx.setTimes(rel, 1'600'000'000, 1'600'000'000);
+            images->images[path].print = 1;
+        }
+        ScanEngine e(ScanOptions{}, 2, images);
+        auto found = e.run();
+        auto offered = [](std::vector<std::string> paths) {
+            std::sort(paths.begin(), paths.end());
+            return paths;
+        };
+        const auto duplicates = offered(pathsIn(found, FindingKind::duplicates));
+        ASSERT_EQ(duplicates.size(), copies.size() - 1);
+        EXPECT_EQ(offered(pathsIn(found, FindingKind::photoDuplicates)), duplicates);
+    }
+}
+
 // A made-up scene: a gradient and a few discs, with enough grain that the
 // file stays well above the walk's 20,000-byte minimum.
 cv::Mat scene(int seed, int width, int height) {
@@ -95,6 +133,53 @@ TEST(PhotoScan, AScanOverRealPicturesRunsThePhotosStep) {
     const auto similar = pathsIn(found, FindingKind::photoDuplicates);
     ASSERT_EQ(similar.size(), 1u);
     EXPECT_TRUE(similar[0] == beach || similar[0] == copy) << similar[0];
+}
+
+// A 6016 x 3384 capture of a large screen (20 megapixels) is decoded like any
+// other picture, so its name makes it a screenshot.
+TEST(PhotoScan, ABigScreenCaptureNamedScreenshotIsFoundAsOne) {
+    FixtureHome fx;
+    fx.mkdir("Pictures");
+    const std::string shot = fx.path("Pictures/Screenshot 2024-05-01 at 10.00.00.png");
+    cv::Mat screen(3384, 6016, CV_8UC3, cv::Scalar(236, 236, 236));
+    cv::rectangle(screen, {0, 0, 6016, 90}, cv::Scalar(60, 60, 60), cv::FILLED);
+    for (int y = 300; y < 3000; y += 60)
+        cv::putText(screen, "Quarterly figures, draft " + std::to_string(y), {400, y}, cv::FONT_HERSHEY_SIMPLEX, 1.2,
+                    cv::Scalar(30, 30, 30), 2);
+    ASSERT_TRUE(cv::imwrite(shot, screen, {cv::IMWRITE_PNG_COMPRESSION, 1}));
+
+    ScanEngine e(ScanOptions{});
+    auto found = e.run();
+    EXPECT_EQ(pathsIn(found, FindingKind::screenshots), (std::vector{shot}));
+}
+
+// The three analyses of the walk's files run side by side; the duplicate and
+// photo steps read every byte of a picture that is also an old file, and the
+// large-and-old step must still find it untouched for two years.
+TEST(PhotoScan, PicturesReadByTheOtherStepsStayOld) {
+    FixtureHome fx;
+    fx.mkdir("Pictures/2022");
+    // Noise does not compress: a PNG of over 10 MB, the old files' minimum.
+    cv::Mat noise(2000, 2000, CV_8UC3);
+    cv::randu(noise, 0, 256);
+    const std::string a = fx.path("Pictures/2022/scan.png"), b = fx.path("Pictures/scan.png");
+    ASSERT_TRUE(cv::imwrite(a, noise));
+    writeFile(b, readFile(a));
+    const std::int64_t twoYearsAgo = std::chrono::duration_cast<std::chrono::seconds>(
+                                         (Clock::now() - std::chrono::hours(24 * 730)).time_since_epoch()).count();
+    for (const char* rel : {"Pictures/2022/scan.png", "Pictures/scan.png"}) fx.setTimes(rel, twoYearsAgo, twoYearsAgo);
+
+    ScanEngine e(ScanOptions{});
+    auto found = e.run();
+    EXPECT_EQ(pathsIn(found, FindingKind::duplicates), (std::vector{a}));
+    auto old = pathsIn(found, FindingKind::oldFiles);
+    std::sort(old.begin(), old.end());
+    EXPECT_EQ(old, (std::vector{a, b}));
+    for (const std::string& p : {a, b}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_atime, twoYearsAgo) << p;
+    }
 }
 
 } // namespace

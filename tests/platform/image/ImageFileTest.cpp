@@ -3,10 +3,10 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/JpegDecoder.h"
 #include "support/FixtureHome.h"
+#include "support/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <gif_lib.h>
 #include <libheif/heif.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,22 +73,9 @@ std::string withExif(const std::string& jpeg, int orientation, const std::string
 }
 
 std::string gifBytes(int width, int height, const std::string& path) {
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    EXPECT_NE(gif, nullptr);
-    GifColorType colours[2] = {{0, 0, 255}, {255, 0, 0}};  // blue, red
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EGifSetGifVersion(gif, true);
-    EXPECT_EQ(EGifPutScreenDesc(gif, width, height, 1, 0, map), GIF_OK);
-    EXPECT_EQ(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), GIF_OK);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) line[std::size_t(x)] = (x < width / 2 && y < height / 2) ? 1 : 0;
-        EXPECT_EQ(EGifPutLine(gif, line.data(), width), GIF_OK);
-    }
-    EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
-    GifFreeMapObject(map);
-    return readFile(path);
+    std::string bytes = kelvo::testing::markedGif(width, height, path);
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
 }
 
 // A HEIC through libheif's HEVC encoder; "" when this libheif has none.
@@ -122,6 +110,32 @@ std::string heicBytes(int width, int height, const std::string& path, const std:
     heif_encoder_release(encoder);
     heif_context_free(ctx);
     return readFile(path);
+}
+
+// The marked picture as an 8-bit run-length coded BMP (which OpenCV cannot
+// write): two palette entries, rows bottom up, each two runs and an end mark.
+std::string rle8Bmp(int width, int height) {
+    std::string data;
+    for (int stored = 0; stored < height; ++stored) {
+        const bool top = height - 1 - stored < height / 2;
+        for (int x = 0; x < width;) {
+            const int run = std::min(top && x < width / 2 ? width / 2 - x : width - x, 255);
+            data += char(run);
+            data += char(top && x < width / 2 ? 1 : 0);
+            x += run;
+        }
+        data += std::string("\0\0", 2);
+    }
+    data += std::string("\0\1", 2);
+    std::string b;
+    auto u16 = [&](unsigned v) { b += char(v & 0xFF); b += char(v >> 8); };
+    auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    const unsigned offset = 14 + 40 + 8;
+    b += "BM"; u32(offset + unsigned(data.size())); u32(0); u32(offset);
+    u32(40); u32(unsigned(width)); u32(unsigned(height)); u16(1); u16(8); u32(1); u32(unsigned(data.size()));
+    u32(2835); u32(2835); u32(2); u32(0);
+    b += std::string("\xFF\0\0\0\0\0\xFF\0", 8);  // blue, red (as B, G, R, 0)
+    return b + data;
 }
 
 std::uint32_t crc32(const std::string& bytes) {
@@ -168,6 +182,7 @@ TEST_F(ImageFileTest, EveryTypeOpensWithItsSizeAndAThumbnail) {
         {"a.webp", encode(img, ".webp", {cv::IMWRITE_WEBP_QUALITY, 100})},
         {"lossy.webp", encode(img, ".webp", {cv::IMWRITE_WEBP_QUALITY, 90})},
         {"a.bmp", encode(img, ".bmp")},
+        {"rle.bmp", rle8Bmp(300, 200)},
         {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
     };
     std::string heic = heicBytes(300, 200, fx.path("scratch.heic"));
@@ -352,6 +367,7 @@ TEST_F(ImageFileTest, JpegHeaderIsFoundPastLargeSegments) {
 
 TEST_F(ImageFileTest, BadInputGivesNothing) {
     const std::string jpeg = encode(marked(300, 200), ".jpg");
+    const std::string progressive = encode(marked(300, 200), ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
     const std::string png = encode(marked(300, 200), ".png");
     std::string corruptPng = png;
     for (std::size_t i = 60; i < corruptPng.size() - 12; ++i) corruptPng[i] = char(i * 7);
@@ -370,6 +386,9 @@ TEST_F(ImageFileTest, BadInputGivesNothing) {
         {"empty.jpg", "", false},
         {"cut-in-header.jpg", jpeg.substr(0, 100), false},
         {"truncated.jpg", jpeg.substr(0, jpeg.size() / 2), true},
+        // Cut, then an end marker: libjpeg would fill the rest with grey.
+        {"cut-then-ended.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", true},
+        {"cut-then-ended-progressive.jpg", progressive.substr(0, progressive.size() * 3 / 4) + "\xFF\xD9", true},
         {"truncated.png", png.substr(0, png.size() / 2), true},
         {"corrupt.png", corruptPng, true},
         {"bomb.png", bombPng, true},
@@ -410,7 +429,7 @@ TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
         {"a.jpg", encode(img, ".jpg")},           {"p.jpg", encode(img, ".jpg", {cv::IMWRITE_JPEG_PROGRESSIVE, 1})},
         {"a.png", encode(img, ".png")},           {"a.tiff", encode(img, ".tiff")},
         {"a.webp", encode(img, ".webp")},         {"a.bmp", encode(img, ".bmp")},
-        {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
+        {"rle.bmp", rle8Bmp(300, 200)},           {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
     };
     std::string heic = heicBytes(300, 200, fx.path("scratch.heic"));
     if (!heic.empty()) files.emplace_back("a.heic", heic);
@@ -418,11 +437,38 @@ TEST_F(ImageFileTest, CutOrScrambledPixelsGiveNoThumbnailInAnyType) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(readThumbnail(put("cut-" + name, bytes.substr(0, bytes.size() * 2 / 3)), 512));
         // The signature and header stay; what follows is noise (which a BMP's
-        // raw rows would take for pixels).
-        if (name == "a.bmp") continue;
+        // raw rows would take for pixels, and its runs may too).
+        if (name.ends_with(".bmp")) continue;
         std::string scrambled = bytes.substr(0, 40) + kelvo::testing::pseudoRandomBytes(bytes.size() - 40, 7);
         EXPECT_FALSE(readThumbnail(put("noise-" + name, scrambled), 512));
     }
+}
+
+// Kelvo reports nothing for a picture it cannot read: no codec may print to
+// stderr either (libpng, libtiff and OpenCV print by default).
+TEST_F(ImageFileTest, NothingIsPrintedForAPictureThatCannotBeRead) {
+    const cv::Mat img = marked(300, 200);
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"a.jpg", encode(img, ".jpg")}, {"a.png", encode(img, ".png")},   {"a.tiff", encode(img, ".tiff")},
+        {"a.webp", encode(img, ".webp")}, {"a.bmp", encode(img, ".bmp")}, {"a.gif", gifBytes(300, 200, fx.path("scratch.gif"))},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, bytes] : files) {
+        paths.push_back(put("cut-" + name, bytes.substr(0, bytes.size() / 2)));
+        paths.push_back(put("noise-" + name, bytes.substr(0, 40) + kelvo::testing::pseudoRandomBytes(bytes.size(), 3)));
+    }
+    const std::string log = fx.path("stderr.txt");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    for (const std::string& p : paths) (void)readPicture(p, 512);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    EXPECT_EQ(readFile(log), "");
 }
 
 TEST_F(ImageFileTest, ContentDecidesTheTypeNotTheName) {
