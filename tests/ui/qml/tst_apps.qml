@@ -211,6 +211,7 @@ TestCase {
         verify(!title.truncated)
         verify(title.lineCount >= 2, "lines: " + title.lineCount)
         verify(title.width < 300, "width: " + title.width)
-        verify(card.height >= title.y + title.height + 18 + part(card, "noLeftovers").height)
+        // The card grows once its layout has taken the wrapped lines in: wait for that pass.
+        tryVerify(() => card.height >= title.y + title.height + 18 + part(card, "noLeftovers").height)
     }
 }
