@@ -61,6 +61,16 @@ TestCase {
         tryCompare(view.messages, "count", 2)
     }
 
+    function test_aSuggestionLeavesTheKeyboardWithTheField() {
+        const view = makeView()
+        const field = part(view, "field")
+        field.forceActiveFocus()
+        mouseClick(part(view, "suggestion"))
+        verify(field.activeFocus)
+        for (const c of "and then?") keyClick(c)
+        compare(view.input, "and then?")
+    }
+
     function test_aQuestionOfOnlySpaceIsIgnored() {
         const view = makeView()
         view.input = "  \n\t \n"
