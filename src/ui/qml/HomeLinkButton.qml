@@ -12,6 +12,7 @@ T.Button {
 
     contentItem: Text {
         text: button.text
+        textFormat: Text.PlainText
         font.pixelSize: Theme.body
         font.underline: button.hovered
         color: button.down ? Qt.darker(Theme.blue, 1.2) : Theme.blue

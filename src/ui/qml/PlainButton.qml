@@ -26,6 +26,7 @@ T.Button {
         }
         Text {
             text: button.text
+            textFormat: Text.PlainText
             font.pixelSize: Theme.body
             color: Theme.primary
             anchors.verticalCenter: parent.verticalCenter

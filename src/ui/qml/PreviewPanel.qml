@@ -54,6 +54,7 @@ FocusScope {
                     objectName: "previewName"
                     Layout.fillWidth: true
                     text: panel.preview.name
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -122,6 +123,7 @@ FocusScope {
                     Layout.alignment: Qt.AlignHCenter
                     visible: text !== ""
                     text: panel.preview.note
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.callout
                     color: Theme.secondary
                 }
@@ -144,6 +146,7 @@ FocusScope {
                         Layout.column: 0
                         Layout.alignment: Qt.AlignRight
                         text: modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.caption
                         color: Theme.secondary
                     }
@@ -157,6 +160,7 @@ FocusScope {
                         Layout.column: 1
                         Layout.fillWidth: true
                         text: modelData.value
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.caption
                         color: Theme.primary
                         elide: Text.ElideMiddle

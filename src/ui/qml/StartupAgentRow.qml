@@ -37,6 +37,7 @@ Item {
                 objectName: "label"
                 Layout.fillWidth: true
                 text: row.label
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.body
                 color: Theme.primary
                 elide: Text.ElideRight
@@ -46,6 +47,7 @@ Item {
                 objectName: "caption"
                 Layout.fillWidth: true
                 text: row.scope + " \u00B7 " + row.program
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.caption
                 color: Theme.secondary
                 elide: Text.ElideMiddle
