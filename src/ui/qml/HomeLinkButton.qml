@@ -15,6 +15,8 @@ T.Button {
         textFormat: Text.PlainText
         font.pixelSize: Theme.body
         font.underline: button.hovered
+        // Only when the button is given less than its text's width.
+        elide: Text.ElideMiddle
         color: button.down ? Qt.darker(Theme.blue, 1.2) : Theme.blue
     }
     background: Item {}

@@ -314,4 +314,53 @@ TestCase {
         compare(crumbTitles(view), ["~"])
         tryVerify(() => !view.vm.loading, 10000)
     }
+
+    // Deep in a tree the middle crumbs fold into "…": the first and the last
+    // stay whole inside the row, and both still go to their folders.
+    function test_aDeepBreadcrumbKeepsItsFirstAndLastCrumbs_data() {
+        return [
+            { tag: "two levels, room for all", depth: 2, folds: false },
+            { tag: "twelve levels", depth: 12, folds: true },
+            { tag: "a last name wider than the row", depth: 3, folds: true, longLast: true }
+        ]
+    }
+    function test_aDeepBreadcrumbKeepsItsFirstAndLastCrumbs(data) {
+        const names = []
+        for (let i = 1; i <= data.depth; ++i) names.push("a-rather-long-folder-name-at-level-" + i)
+        if (data.longLast) names[data.depth - 1] = "n".repeat(250)
+        // One file at the bottom: every level above holds one folder tile.
+        const root = "deep-" + data.depth
+        SheetSupport.write(root + "/" + names.join("/") + "/file.bin", "x".repeat(20000))
+        const view = makeView()
+        verify(view.vm.openFolderUrl("file://" + SheetSupport.path(root)))
+        for (let i = 0; i < data.depth; ++i) {
+            tryVerify(() => !view.vm.loading && view.vm.count === 1, 10000, "level " + i + " count " + view.vm.count + " " + DiskMapSupport.current(view.vm))
+            verify(view.vm.zoomInto(0))
+        }
+        tryVerify(() => !view.vm.loading, 10000)
+        waitForRendering(view)
+        const crumbs = view.navigation.crumbs
+        compare(crumbs.count, data.depth + 1)
+        const trail = crumbs.parent.parent
+        const inside = item => {
+            const r = item.mapToItem(trail, 0, 0)
+            return item.visible && r.x >= 0 && r.x + item.width <= trail.width + 0.5
+        }
+        const first = crumbs.itemAt(0).children[1]
+        const last = crumbs.itemAt(data.depth).children[1]
+        compare(last.text, names[data.depth - 1])
+        verify(inside(first), "the first crumb is in the row")
+        verify(inside(last), "the last crumb is in the row")
+        // Whole, unless it alone is wider than the row: then shortened in the middle.
+        compare(last.width < last.implicitWidth, data.longLast === true)
+        compare(findChild(crumbs.itemAt(0), "folded").visible, data.folds)
+        if (data.folds) verify(!crumbs.itemAt(1).visible)
+        mouseClick(last)
+        compare(view.vm.depth, data.depth + 1)
+        mouseClick(first)
+        compare(view.vm.depth, 1)
+        compare(crumbTitles(view), ["~/" + root])
+        tryVerify(() => !view.vm.loading, 10000)
+        SheetSupport.remove(root)
+    }
 }
