@@ -30,6 +30,11 @@ TestCase {
         TestSupport.reset()
         SheetSupport.resetRecords()
     }
+    function cleanup() {
+        const chooser = findChild(testCase.Window.window.contentItem, "folderChooser")
+        if (chooser) chooser.close()
+        SheetSupport.remove("shown")
+    }
 
     // A screen whose first measurement of home is over.
     function makeView() {
@@ -62,6 +67,27 @@ TestCase {
         verify(item, itemName)
         item.triggered()
         button.menu.close()
+    }
+    // The folder chooser of "Choose…", once it shows.
+    function choose(view) {
+        pick(view, "menuChoose")
+        tryVerify(() => view.navigation.folderMenu.chooser !== null && view.navigation.folderMenu.chooser.visible)
+        return view.navigation.folderMenu.chooser
+    }
+    // The chooser's entry for the folder `name`, once its list shows it.
+    function chooserEntry(name) {
+        const list = findChild(testCase.Window.window.contentItem, "folderDialogListView")
+        verify(list, "the chooser's list")
+        let entry = null
+        tryVerify(() => {
+            for (let i = 0; i < list.count && !entry; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && String(item.file).endsWith("/" + name)) entry = item
+            }
+            return entry !== null
+        }, 5000, "no entry " + name)
+        waitForRendering(list)
+        return entry
     }
     // A screen showing two folders and a file (and a bucket when asked).
     function mapOf(view, withBucket) {
@@ -136,21 +162,54 @@ TestCase {
 
     function test_chooserCancelledChangesNothingConfirmedOpens() {
         const view = makeView()
-        const chooser = view.navigation.folderMenu.chooser
         const before = view.vm.count
-        pick(view, "menuChoose")
-        tryVerify(() => chooser.visible)
+        let chooser = choose(view)
         chooser.reject()
+        tryCompare(view.navigation.folderMenu, "chooser", null)
         compare(view.vm.depth, 1)
         compare(crumbTitles(view), ["~"])
         compare(view.vm.count, before)
         verify(!view.vm.loading)
 
         SheetSupport.mkdir("chosen/inner")
-        chooser.selectedFolder = "file://" + SheetSupport.path("chosen")
-        chooser.accepted()
+        chooser = choose(view)
+        mouseClick(chooserEntry("chosen"))
+        chooser.accept()
         compare(DiskMapSupport.current(view.vm), SheetSupport.path("chosen"))
         compare(crumbTitles(view), ["~/chosen"])
+        tryVerify(() => !view.vm.loading, 10000)
+    }
+
+    // The chooser opens at the folder shown; "Open" takes the folder it is
+    // in, not the sub-folder it selects by itself, unless the user picked one.
+    function test_chooserOpensAtTheFolderShownAndTakesWhatTheUserChose() {
+        SheetSupport.mkdir("shown/first/deeper")
+        SheetSupport.mkdir("shown/second")
+        const url = rel => "file://" + SheetSupport.path(rel)
+        const view = makeView()
+        verify(view.vm.openFolderUrl(url("shown")))
+        tryVerify(() => !view.vm.loading, 10000)
+
+        let chooser = choose(view)
+        compare(String(chooser.currentFolder), url("shown"))
+        chooser.accept()
+        compare(DiskMapSupport.current(view.vm), SheetSupport.path("shown"))
+        tryVerify(() => !view.vm.loading, 10000)
+
+        chooser = choose(view)
+        mouseClick(chooserEntry("second"))
+        chooser.accept()
+        compare(DiskMapSupport.current(view.vm), SheetSupport.path("shown/second"))
+        tryVerify(() => !view.vm.loading, 10000)
+
+        // Gone into a folder (the chooser selects its first sub-folder), then "Open".
+        verify(view.vm.openFolderUrl(url("shown")))
+        tryVerify(() => !view.vm.loading, 10000)
+        chooser = choose(view)
+        mouseDoubleClickSequence(chooserEntry("first"))
+        tryCompare(chooser, "currentFolder", url("shown/first"))
+        chooser.accept()
+        compare(DiskMapSupport.current(view.vm), SheetSupport.path("shown/first"))
         tryVerify(() => !view.vm.loading, 10000)
     }
 
