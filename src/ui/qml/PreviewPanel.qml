@@ -111,8 +111,11 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: 10
-                Item { Layout.fillHeight: true }
+                // Filling the width too: a layout whose items all keep their
+                // own width stays as narrow as they are, at the leading edge.
+                Item { Layout.fillHeight: true; Layout.fillWidth: true }
                 Symbol {
+                    objectName: "previewPlaceholder"
                     Layout.alignment: Qt.AlignHCenter
                     name: "doc.fill"
                     size: 56

@@ -217,6 +217,20 @@ TestCase {
         compare(AppModel.sheetId, "")
     }
 
+    // A file it cannot show gets its facts, under a placeholder centred in the panel.
+    function test_theFactsPlaceholderIsCentred() {
+        SheetSupport.setFindings([{ kind: "oldFiles", items: [{ path: "Documents/gone.bin", size: 4096 }] }])
+        const sheet = openSheet("oldFiles")
+        mouseClick(part(row(sheet, 0), "preview"))
+        compare(sheet.preview.kind, "facts")
+        const card = part(sheet, "previewCard")
+        const icon = part(card, "previewPlaceholder")
+        waitForRendering(card)
+        const centre = icon.mapToItem(card, icon.width / 2, 0).x
+        verify(Math.abs(centre - card.width / 2) < 2, "the placeholder's centre is at " + centre + " of " + card.width)
+        keyClick(Qt.Key_Escape)
+    }
+
     function test_previewShowsTextAndEscapeClosesOnlyIt() {
         SheetSupport.write("Documents/notes.txt", "Shopping list\nmilk\n")
         SheetSupport.setFindings([{ kind: "oldFiles", items: [{ path: "Documents/notes.txt", size: 4096 }] }])
