@@ -41,6 +41,7 @@ constexpr Replacement linuxWords[] = {
      "leaves out what it cannot open."},
     {"Full Disk Access (optional)", "File access"},
     {"Full Disk Access is on", "Kelvo can read your files"},
+    {"Full Disk Access", "File access"},
     {"Your Photos library is never touched.",
      "Only picture files are picked, never a photo app's catalogue or anything in a hidden folder."},
     {"The menu bar item", "The tray icon"},
