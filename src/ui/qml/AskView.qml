@@ -88,8 +88,9 @@ Item {
         // Read from the laid-out transcript only: the column places a new
         // bubble (and grows) a frame after the message arrives.
         function followEnd() {
-            const last = bubbles.count > 0 ? bubbles.itemAt(bubbles.count - 1) : null
-            if (!following || !last) return
+            if (!following || bubbles.count === 0) return
+            const last = bubbles.itemAt(bubbles.count - 1)
+            if (last === null) return
             const to = Math.max(0, Math.min(last.y + last.height - height, contentHeight - height))
             if (scroll.running ? scroll.to === to : Math.abs(contentY - to) < 0.5) return
             scroll.to = to
@@ -159,10 +160,8 @@ Item {
 
     Connections {
         target: messages
-        function onCountChanged() {
-            flick.following = messages.count > 0
-            flick.followEnd()
-        }
+        // The column places the new bubble later, and follows it then.
+        function onCountChanged() { flick.following = messages.count > 0 }
     }
 
     AskInputBar {
