@@ -70,6 +70,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: row.measured ? Format.bytes(row.bytes) : "\u2026"
+            font.family: Theme.figuresFamily
             font.pixelSize: Theme.callout
             color: Theme.secondary
         }

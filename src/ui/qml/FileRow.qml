@@ -88,6 +88,7 @@ Item {
             objectName: "size"
             Layout.preferredWidth: 76
             text: Format.bytes(row.size)
+            font.family: Theme.figuresFamily
             font.pixelSize: Theme.callout
             color: Theme.primary
             horizontalAlignment: Text.AlignRight

@@ -54,6 +54,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: Format.bytes(row.leftover.size)
+        font.family: Theme.figuresFamily
         font.pixelSize: Theme.body
         color: Theme.primary
     }
