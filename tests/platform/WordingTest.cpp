@@ -41,6 +41,8 @@ TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
         // There is no such permission here: the labels that name it say what holds.
         {"Full Disk Access is on", "Kelvo can read your files"},
         {"Full Disk Access", "File access"},  // the trust page's title, as onboarding names it
+        {"Full Disk Access isn't granted, so Kelvo is scanning only what macOS allows.",
+         "Full Disk Access isn't granted, so Kelvo is scanning only what the system allows."},
         {"Photos are analysed on this Mac with Apple's Vision framework: feature prints find similar shots, an image "
          "classifier spots screenshots and receipts, and a sharpness score picks the best photo of each set.",
          "Photos are analysed on this computer with Kelvo's own image analysis: feature prints find similar shots, an "
