@@ -5,6 +5,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/DiskMapPlaces.h"
 #include "platform/Home.h"
+#include "platform/OneLine.h"
 #include "platform/PathText.h"
 
 #include <QFutureWatcher>
@@ -158,7 +159,7 @@ const TreeNode* DiskMapModel::hoveredTile() const { return hover_ ? tile(*hover_
 
 QString DiskMapModel::tileName(int index) const {
     const TreeNode* t = tile(index);
-    return t ? text(t->name) : QString();
+    return t ? text(platform::oneLine(t->name)) : QString();
 }
 qint64 DiskMapModel::tileSize(int index) const {
     const TreeNode* t = tile(index);
@@ -176,15 +177,19 @@ bool DiskMapModel::tileIsOther(int index) const {
 QStringList DiskMapModel::breadcrumb() const {
     QStringList out;
     for (std::size_t i = 0; i < stack_.size(); ++i)
-        out << text(i == 0 ? platform::displayPath(stack_[i]) : platform::lastComponent(stack_[i]));
+        out << text(platform::oneLine(i == 0 ? platform::displayPath(stack_[i]) : platform::lastComponent(stack_[i])));
     return out;
 }
 
-QString DiskMapModel::currentName() const { return text(platform::lastComponent(current())); }
+// "/" has no last component: it is named as itself.
+QString DiskMapModel::currentName() const {
+    const std::string name = platform::lastComponent(current());
+    return text(platform::oneLine(name.empty() ? current() : name));
+}
 
 QString DiskMapModel::hoverText() const {
     if (const TreeNode* t = hoveredTile()) {
-        std::string s = t->name + " \u2014 " + platform::formatBytes(t->size);
+        std::string s = platform::oneLine(t->name) + " \u2014 " + platform::formatBytes(t->size);
         if (t->isDir && !t->isOther) s += " \u00B7 click to open";
         return text(s);
     }
@@ -192,7 +197,7 @@ QString DiskMapModel::hoverText() const {
     for (const TreeNode& n : nodes_) total += n.size;
     if (total < 1) return QStringLiteral(" ");
     const std::int64_t shown = total > std::numeric_limits<std::int64_t>::max() ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(total);
-    return text(platform::displayPath(current()) + " \u2014 " + platform::formatBytes(shown) + " in " +
+    return text(platform::oneLine(platform::displayPath(current())) + " \u2014 " + platform::formatBytes(shown) + " in " +
                 std::to_string(nodes_.size()) + " items");
 }
 

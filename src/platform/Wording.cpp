@@ -41,6 +41,10 @@ constexpr Replacement linuxWords[] = {
      "leaves out what it cannot open."},
     {"Full Disk Access (optional)", "File access"},
     {"Full Disk Access is on", "Kelvo can read your files"},
+    // The notes shown only while the permission is missing (never here, where
+    // there is none) keep its name; as a title it is what onboarding calls it.
+    {"Full Disk Access isn't granted", "Full Disk Access isn't granted"},
+    {"Full Disk Access", "File access"},
     {"Your Photos library is never touched.",
      "Only picture files are picked, never a photo app's catalogue or anything in a hidden folder."},
     {"The menu bar item", "The tray icon"},

@@ -73,6 +73,8 @@ void FileActions::revealDiskMapTile(kelvo::DiskMapModel* map, int index) {
     reveal(map->nodes()[static_cast<std::size_t>(index)].path);
 }
 
+QUrl FileActions::diskMapFolder(kelvo::DiskMapModel* map) const { return map ? fileUrl(map->current()) : QUrl(); }
+
 void FileActions::reveal(const std::string& path) {
     const QUrl folder = fileUrl(folderToOpen(path));
     auto openFolder = hooks_.openFolder;

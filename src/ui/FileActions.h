@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void revealPlanEntry(kelvo::AppModel* app, int index);
     // A Disk Map tile; the bucket stands for the folder shown, which is revealed.
     Q_INVOKABLE void revealDiskMapTile(kelvo::DiskMapModel* map, int index);
+    // The file URL of the folder a map shows, where its folder chooser opens.
+    Q_INVOKABLE QUrl diskMapFolder(kelvo::DiskMapModel* map) const;
     void reveal(const std::string& path);
 
     // The file URL of a path, its bytes percent-encoded as they are (no

@@ -36,7 +36,7 @@ RingArc RingArc::forSegment(const RingSegment& s, double reveal, double lineWidt
 }
 
 std::optional<RingArc::Placement> RingArc::place(double x, double y, double width, double height) const {
-    if (isEmpty()) return std::nullopt;
+    if (isEmpty() || end - start < ringMinimumSweep) return std::nullopt;
     Placement p;
     p.centerX = x + width / 2;
     p.centerY = y + height / 2;

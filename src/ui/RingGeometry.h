@@ -36,6 +36,11 @@ std::vector<RingSegment> ringSegments(const CategoryFractions& fractions);
 // Gap each arc gives up at both ends, as a fraction of a turn (0.72 degrees).
 inline constexpr double ringArcGap = 0.002;
 
+// The shortest arc drawn, as a fraction of a turn (0.1 degree): QPainter
+// strokes an arc of a few hundredths of a degree as a blob as wide as the
+// ring, a dot at 12 o'clock when the ring starts to grow in.
+inline constexpr double ringMinimumSweep = 1.0 / 3600;
+
 // `RingArc`: an arc between two fractions of a turn, stroked with `lineWidth`.
 struct RingArc {
     double start = 0;
@@ -53,7 +58,7 @@ struct RingArc {
     // angles in QPainter's convention (degrees, 0 at 3 o'clock, positive
     // counter-clockwise, start in 0..360): fraction 0 maps to 90, and a
     // positive fraction of a turn becomes a negative (clockwise) sweep.
-    // Nothing when empty.
+    // Nothing when empty or shorter than ringMinimumSweep.
     struct Placement {
         double centerX, centerY, radius;
         double startAngle;  // QPainter degrees

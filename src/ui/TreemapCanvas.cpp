@@ -1,6 +1,7 @@
 #include "ui/TreemapCanvas.h"
 
 #include "platform/ByteFormat.h"
+#include "platform/OneLine.h"
 
 #include <QGuiApplication>
 #include <QNativeGestureEvent>
@@ -104,7 +105,7 @@ void TreemapCanvas::paint(QPainter* p) {
         p->setFont(nameFont);
         p->setPen(white);
         p->drawText(QRectF(x, t.rect.top() + 6, 10000, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                    QString::fromStdString(nodes[i].name));
+                    QString::fromStdString(platform::oneLine(nodes[i].name)));
         p->setFont(sizeFont);
         p->setPen(softWhite);
         p->drawText(QRectF(x, t.rect.top() + 22, 10000, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,

@@ -10,4 +10,9 @@ QString Typefaces::display() const {
     return QFontDatabase::families().contains(family) ? family : QGuiApplication::font().family();
 }
 
+QString Typefaces::figures() const {
+    static const QString family = QStringLiteral("Roboto");
+    return QFontDatabase::families().contains(family) ? family : QGuiApplication::font().family();
+}
+
 } // namespace kelvo::ui

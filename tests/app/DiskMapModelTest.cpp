@@ -89,6 +89,7 @@ private Q_SLOTS:
     void breadcrumbTitles();
     void statusLine_data();
     void statusLine();
+    void namesShowOnOneLine();
 };
 
 void DiskMapModelTest::startsAtHomeEmptyAndNotLoading() {
@@ -331,6 +332,25 @@ void DiskMapModelTest::statusLine() {
     model.setHoverIndex(hover);
     QCOMPARE(model.hoverText(), text);
     QCOMPARE(changed.count(), hover < 0 ? 0 : 1);
+}
+
+// A name's line breaks are drawn as spaces wherever one line shows it; "/",
+// which has no last component, is named as itself.
+void DiskMapModelTest::namesShowOnOneLine() {
+    FixtureHome home;
+    DiskMapModel model(fixed({}), nullptr);
+    model.setStack({home.home(), home.path("two\nlines")});
+    QCOMPARE(model.breadcrumb(), (QStringList{"~", "two lines"}));
+    QCOMPARE(model.currentName(), QStringLiteral("two lines"));
+    QCOMPARE(model.hoverText(), QStringLiteral(" "));
+    model.setNodes({node("a\r\nb", home.path("two\nlines/a\r\nb"), 2'000'000, true)});
+    QCOMPARE(model.tileName(0), QStringLiteral("a b"));
+    QCOMPARE(model.hoverText(), QStringLiteral("~/two lines \u2014 2 MB in 1 items"));
+    model.setHoverIndex(0);
+    QCOMPARE(model.hoverText(), QStringLiteral("a b \u2014 2 MB \u00B7 click to open"));
+    model.setStack({"/"});
+    QCOMPARE(model.currentName(), QStringLiteral("/"));
+    QCOMPARE(model.breadcrumb(), QStringList{"/"});
 }
 
 QTEST_GUILESS_MAIN(DiskMapModelTest)

@@ -40,6 +40,9 @@ TEST(Wording, LinuxReplacesPlatformNamesInShownTexts) {
         {"Foundation Models \u00B7 on device", "Language model \u00B7 on device"},
         // There is no such permission here: the labels that name it say what holds.
         {"Full Disk Access is on", "Kelvo can read your files"},
+        {"Full Disk Access", "File access"},  // the trust page's title, as onboarding names it
+        {"Full Disk Access isn't granted, so Kelvo is scanning only what macOS allows.",
+         "Full Disk Access isn't granted, so Kelvo is scanning only what the system allows."},
         {"Photos are analysed on this Mac with Apple's Vision framework: feature prints find similar shots, an image "
          "classifier spots screenshots and receipts, and a sharpness score picks the best photo of each set.",
          "Photos are analysed on this computer with Kelvo's own image analysis: feature prints find similar shots, an "

@@ -1,6 +1,7 @@
 // Runs the application on a fixture home with a few findings and two weeks of
 // snapshots, then saves pictures of the Predict screen and of the Ask screen
-// (its suggestions, then a short conversation) for people to look at.
+// (its suggestions, then a conversation longer than the view, which keeps its
+// newest message in view) for people to look at.
 //
 //   ui_ask_screenshots OUTPUT_DIR light|dark
 //
@@ -77,7 +78,10 @@ int main(int argc, char** argv) {
     settle(1200);
     ok = session->save(window, "ask") && ok;
     if (QObject* ask = shownScreen(window, "screen-ask")) {
-        for (const char* q : {"What can I delete from my Downloads folder?", "What is using the most space?"}) {
+        // Enough rounds to outgrow the view, one of them typed with markup.
+        for (const char* q : {"What can I delete from my Downloads folder?", "What is using the most space?",
+                              "Are there duplicate files?", "Is <b>this</b> &lt;bold&gt;? <img src=\"http://127.0.0.1:9/x.png\">",
+                              "When will my disk be full?"}) {
             QMetaObject::invokeMethod(ask, "ask", Q_ARG(QString, QString::fromUtf8(q)));
             settle(900);
         }

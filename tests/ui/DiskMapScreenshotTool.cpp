@@ -1,6 +1,7 @@
 // Runs the application on a fixture home holding folders and files of many
 // sizes, opens the Disk Map, and saves pictures of its map: as it first
-// shows, with the pointer over a folder, and zoomed into that folder.
+// shows, with the pointer over a folder, zoomed into that folder, and deep
+// in a tree, where the breadcrumb folds its middle.
 //
 //   ui_diskmap_screenshots OUTPUT_DIR light|dark
 //
@@ -43,6 +44,18 @@ void fillHome(const testing::FixtureHome& home) {
     home.allocate(".local/share/app/data", 2 * MB);
     home.allocate("backup.tar", 12 * MB);
     home.allocate("notes.txt", 40'000);
+    home.allocate("meeting\nnotes.txt", 10 * MB);  // a name with a line break
+    home.allocate("Archive/2019/photos from the old camera/raw files/exports for printing/holiday in the mountains/day two/big.tif", 14 * MB);
+}
+
+// Zooms into the largest folder of the folder shown until none is left.
+void zoomToTheBottom(DiskMapModel& map) {
+    for (int depth = 0; depth < 20; ++depth) {
+        int folder = 0;
+        while (folder < map.count() && !map.nodes()[static_cast<std::size_t>(folder)].isDir) ++folder;
+        if (!map.zoomInto(folder)) return;
+        for (int wait = 0; wait < 50 && map.loading(); ++wait) settle(100);
+    }
 }
 
 } // namespace
@@ -79,5 +92,16 @@ int main(int argc, char** argv) {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
     settle(2000);
     ok = session->save(window, "diskmap-zoomed") && ok;
+
+    map->goTo(0);
+    settle(1500);
+    int archive = 0;
+    while (archive < map->count() && map->tileName(archive) != QLatin1String("Archive")) ++archive;
+    if (map->zoomInto(archive)) {
+        settle(800);
+        zoomToTheBottom(*map);
+    }
+    settle(1500);
+    ok = session->save(window, "diskmap-deep") && ok;
     return ok ? 0 : 1;
 }

@@ -142,3 +142,14 @@ TEST(ScanArc, TurnsAt140DegreesPerSecondFromThe2001ReferenceDate) {
         EXPECT_NEAR(angularDistance(a, c.angle), 0, 1e-4);  // seconds near 1e9 keep ~1e-7 s
     }
 }
+
+// Early in the grow-in an arc is a sliver of a degree: below 0.1 degree it is
+// not drawn at all (QPainter would stroke it as a dot), from there on it is.
+TEST(RingGeometry, ArcsShorterThanATenthOfADegreeAreNotPlaced) {
+    struct Case { double sweepDegrees; bool placed; };
+    for (const Case& c : {Case{0.001, false}, Case{0.01, false}, Case{0.05, false}, Case{0.099, false},
+                          Case{0.101, true}, Case{0.5, true}, Case{90, true}}) {
+        RingArc a{0.25, 0.25 + c.sweepDegrees / 360, 36.8};
+        EXPECT_EQ(a.place(0, 0, 320, 320).has_value(), c.placed) << c.sweepDegrees;
+    }
+}

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     settle(900);
     ok = session->save(window, "sheet-finding") && ok;
 
-    // The previewer over the finding sheet: a picture, then the start of a text file.
+    // The previewer over the finding sheet: a picture, the start of a text
+    // file, then the facts of a file it cannot show.
     auto previews = window->findChildren<ui::FilePreview*>();
     if (previews.isEmpty()) std::fprintf(stderr, "no previewer in the sheet\n");
     if (!previews.isEmpty()) {
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
         previews.front()->showFindingItem(&model, "largeFiles", 5);
         settle(500);
         ok = session->save(window, "preview-text") && ok;
+        previews.front()->showFindingItem(&model, "largeFiles", 0);  // not on disk: its facts
+        settle(500);
+        ok = session->save(window, "preview-facts") && ok;
         previews.front()->close();
     } else {
         ok = false;

@@ -68,6 +68,7 @@ Item {
                         objectName: "appName"
                         width: parent.width
                         text: pane.apps.selectedName
+                        textFormat: Text.PlainText
                         font.family: Theme.displayFamily
                         font.pixelSize: 22
                         font.weight: Font.Bold
@@ -78,6 +79,7 @@ Item {
                         objectName: "appPath"
                         width: parent.width
                         text: pane.apps.selectedPath
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.caption
                         color: Theme.secondary
                         elide: Text.ElideMiddle

@@ -48,6 +48,7 @@ Item {
                 objectName: "name"
                 width: parent.width
                 text: row.appName
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.body
                 color: Theme.primary
                 elide: Text.ElideRight
@@ -56,6 +57,7 @@ Item {
                 objectName: "identifier"
                 width: parent.width
                 text: row.identifier
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.caption
                 color: Theme.secondary
                 elide: Text.ElideRight
@@ -68,6 +70,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: row.measured ? Format.bytes(row.bytes) : "\u2026"
+            font.family: Theme.figuresFamily
             font.pixelSize: Theme.callout
             color: Theme.secondary
         }

@@ -42,6 +42,7 @@ Item {
                 id: measure
                 visible: false
                 text: bubble.text
+                textFormat: Text.PlainText
                 font: body.font
             }
 
@@ -68,6 +69,7 @@ Item {
                 y: 14
                 width: Math.min(Math.ceil(measure.implicitWidth) + 1, parent.width - 28)
                 text: bubble.text
+                textFormat: TextEdit.PlainText
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap

@@ -3,9 +3,11 @@ import QtQuick.Templates as T
 import Kelvo
 
 // A suggested question of the Ask screen: a sparkle and the question on a
-// capsule of the cards' material.
+// capsule of the cards' material. Like the send button it takes no focus, so
+// the keyboard stays with the input field.
 T.Button {
     id: button
+    focusPolicy: Qt.NoFocus
     leftPadding: 14
     rightPadding: 14
     topPadding: 9

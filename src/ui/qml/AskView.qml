@@ -80,16 +80,30 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        // The last bubble's bottom at the bottom of the visible area.
-        function scrollToEnd() {
-            scroll.to = Math.max(0, contentHeight - height)
+        // Set by each new message: the transcript keeps its last bubble's
+        // bottom at the bottom of the visible area, through every later
+        // layout of the bubbles, until the user scrolls it.
+        property bool following: false
+
+        // Read from the laid-out transcript only: the column places a new
+        // bubble (and grows) a frame after the message arrives.
+        function followEnd() {
+            if (!following || bubbles.count === 0) return
+            const last = bubbles.itemAt(bubbles.count - 1)
+            if (last === null) return
+            const to = Math.max(0, Math.min(last.y + last.height - height, contentHeight - height))
+            if (scroll.running ? scroll.to === to : Math.abs(contentY - to) < 0.5) return
+            scroll.to = to
             scroll.restart()
         }
+        onHeightChanged: followEnd()
+        onMovementStarted: following = false
         NumberAnimation { id: scroll; target: flick; property: "contentY"; duration: 350; easing.type: Easing.InOutQuad }
 
         T.ScrollBar.vertical: T.ScrollBar {
             id: bar
             policy: T.ScrollBar.AlwaysOn
+            onPressedChanged: if (pressed) flick.following = false
             implicitWidth: 10
             padding: 2
             visible: bar.size < 1
@@ -105,6 +119,7 @@ Item {
             x: 28
             width: flick.width - 56
             spacing: 12
+            onPositioningComplete: flick.followEnd()
 
             Text {
                 objectName: "suggestionsTitle"
@@ -143,13 +158,10 @@ Item {
         }
     }
 
-    // After the new bubble has been laid out.
-    Timer { id: scrollSoon; interval: 0; onTriggered: flick.scrollToEnd() }
     Connections {
         target: messages
-        function onCountChanged() {
-            if (messages.count > 0) scrollSoon.restart()
-        }
+        // The column places the new bubble later, and follows it then.
+        function onCountChanged() { flick.following = messages.count > 0 }
     }
 
     AskInputBar {

@@ -48,6 +48,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(implicitWidth, 360)
         text: moving.cleaning.current
+        textFormat: Text.PlainText
         font.pixelSize: Theme.caption
         color: Theme.tertiary
         elide: Text.ElideMiddle

@@ -73,6 +73,7 @@ Item {
         Text {
             objectName: "measuringText"
             text: "Measuring " + area.vm.currentName + "\u2026"
+            textFormat: Text.PlainText
             font.pixelSize: Theme.callout
             color: Theme.secondary
             anchors.horizontalCenter: parent.horizontalCenter

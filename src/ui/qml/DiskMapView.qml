@@ -67,6 +67,7 @@ Item {
             width: parent.width
             height: 20
             text: view.vm.hoverText
+            textFormat: Text.PlainText
             font.pixelSize: Theme.callout
             color: Theme.secondary
             elide: Text.ElideMiddle

@@ -52,6 +52,7 @@ Item {
                 objectName: "name"
                 Layout.fillWidth: true
                 text: row.name
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.body
                 color: Theme.primary
                 elide: Text.ElideMiddle
@@ -61,6 +62,7 @@ Item {
                 objectName: "location"
                 Layout.fillWidth: true
                 text: row.location
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.caption
                 color: Theme.secondary
                 elide: Text.ElideMiddle
@@ -71,6 +73,7 @@ Item {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: row.note
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.caption
                 color: Theme.tertiary
                 elide: Text.ElideRight
@@ -85,6 +88,7 @@ Item {
             objectName: "size"
             Layout.preferredWidth: 76
             text: Format.bytes(row.size)
+            font.family: Theme.figuresFamily
             font.pixelSize: Theme.callout
             color: Theme.primary
             horizontalAlignment: Text.AlignRight

@@ -53,6 +53,7 @@ Item {
                     objectName: "title"
                     Layout.fillWidth: true
                     text: card.record.title
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -62,6 +63,7 @@ Item {
                     objectName: "summary"
                     Layout.fillWidth: true
                     text: card.record.summary
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.callout
                     color: Theme.secondary
                     elide: Text.ElideRight
@@ -112,6 +114,7 @@ Item {
                     objectName: "overflow"
                     visible: card.record.overflow !== ""
                     text: card.record.overflow
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.caption
                     color: Theme.secondary
                 }

@@ -22,6 +22,7 @@ RowLayout {
         objectName: "location"
         Layout.fillWidth: true
         text: row.location
+        textFormat: Text.PlainText
         font.pixelSize: Theme.caption
         color: Theme.primary
         elide: Text.ElideMiddle

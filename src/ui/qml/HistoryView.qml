@@ -87,6 +87,7 @@ Item {
                         objectName: "message"
                         width: parent.width - 30
                         text: view.message
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.body
                         color: Theme.primary
                         wrapMode: Text.WordWrap

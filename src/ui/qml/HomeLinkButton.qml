@@ -12,8 +12,11 @@ T.Button {
 
     contentItem: Text {
         text: button.text
+        textFormat: Text.PlainText
         font.pixelSize: Theme.body
         font.underline: button.hovered
+        // Only when the button is given less than its text's width.
+        elide: Text.ElideMiddle
         color: button.down ? Qt.darker(Theme.blue, 1.2) : Theme.blue
     }
     background: Item {}

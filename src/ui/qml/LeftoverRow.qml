@@ -31,6 +31,7 @@ Item {
             objectName: "name"
             width: parent.width
             text: row.leftover.name
+            textFormat: Text.PlainText
             font.pixelSize: Theme.body
             color: Theme.primary
             elide: Text.ElideRight
@@ -40,6 +41,7 @@ Item {
             objectName: "where"
             width: parent.width
             text: row.leftover.note + " \u00B7 " + row.leftover.path
+            textFormat: Text.PlainText
             font.pixelSize: Theme.caption
             color: Theme.secondary
             elide: Text.ElideMiddle
@@ -52,6 +54,7 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: Format.bytes(row.leftover.size)
+        font.family: Theme.figuresFamily
         font.pixelSize: Theme.body
         color: Theme.primary
     }

@@ -26,6 +26,7 @@ Item {
             objectName: "leftoversTitle"
             width: parent.width
             text: "Leftovers found by " + card.apps.identifierName + " (" + card.apps.selectedBundleID + ")"
+            textFormat: Text.PlainText
             font.pixelSize: Theme.headline
             font.weight: Font.DemiBold
             color: Theme.primary

@@ -49,6 +49,7 @@ Item {
                 Text {
                     objectName: "loginItem"
                     text: parent.modelData
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.body
                     color: Theme.primary
                     anchors.verticalCenter: parent.verticalCenter
@@ -67,6 +68,7 @@ Item {
             Layout.fillWidth: true
             visible: card.startup.hasLoginError
             text: card.startup.loginError
+            textFormat: Text.PlainText
             font.pixelSize: Theme.caption
             color: Theme.orange
             wrapMode: Text.WordWrap

@@ -43,6 +43,7 @@ Item {
             Layout.fillWidth: true
             visible: card.startup.hasSelfError
             text: card.startup.selfError
+            textFormat: Text.PlainText
             font.pixelSize: Theme.caption
             color: Theme.orange
             wrapMode: Text.WordWrap

@@ -16,19 +16,27 @@ T.Button {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     opacity: enabled ? 1 : 0.45
 
-    contentItem: Row {
-        spacing: 5
-        Symbol {
-            visible: button.symbol !== ""
-            name: button.symbol
-            size: Theme.body
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            text: button.text
-            font.pixelSize: Theme.body
-            color: Theme.primary
-            anchors.verticalCenter: parent.verticalCenter
+    // Centred: at the minimum width a short label would sit at the leading edge.
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 5
+            Symbol {
+                visible: button.symbol !== ""
+                name: button.symbol
+                size: Theme.body
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: button.text
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.body
+                color: Theme.primary
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 
@@ -37,5 +45,6 @@ T.Button {
         color: button.down ? Theme.controlPressed : Theme.control
         border.width: 1
         border.color: Theme.alpha(Theme.primary, Theme.dark ? 0.12 : 0.14)
+        FocusRing { control: button; shapeRadius: 6 }
     }
 }

@@ -61,6 +61,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
         text: row.entry.weekly
+        font.family: Theme.figuresFamily
         font.pixelSize: Theme.callout
         color: Theme.primary
     }

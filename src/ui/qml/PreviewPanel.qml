@@ -54,6 +54,7 @@ FocusScope {
                     objectName: "previewName"
                     Layout.fillWidth: true
                     text: panel.preview.name
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.headline
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -110,8 +111,11 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 spacing: 10
-                Item { Layout.fillHeight: true }
+                // Filling the width too: a layout whose items all keep their
+                // own width stays as narrow as they are, at the leading edge.
+                Item { Layout.fillHeight: true; Layout.fillWidth: true }
                 Symbol {
+                    objectName: "previewPlaceholder"
                     Layout.alignment: Qt.AlignHCenter
                     name: "doc.fill"
                     size: 56
@@ -122,6 +126,7 @@ FocusScope {
                     Layout.alignment: Qt.AlignHCenter
                     visible: text !== ""
                     text: panel.preview.note
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.callout
                     color: Theme.secondary
                 }
@@ -144,6 +149,7 @@ FocusScope {
                         Layout.column: 0
                         Layout.alignment: Qt.AlignRight
                         text: modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.caption
                         color: Theme.secondary
                     }
@@ -157,6 +163,7 @@ FocusScope {
                         Layout.column: 1
                         Layout.fillWidth: true
                         text: modelData.value
+                        textFormat: Text.PlainText
                         font.pixelSize: Theme.caption
                         color: Theme.primary
                         elide: Text.ElideMiddle

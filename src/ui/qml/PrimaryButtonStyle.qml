@@ -69,5 +69,6 @@ T.Button {
             radius: height / 2
             colors: button.colors
         }
+        FocusRing { control: button; shapeRadius: button.height / 2 }
     }
 }

@@ -27,5 +27,6 @@ T.Button {
     background: Rectangle {
         radius: 7
         color: button.down ? Qt.darker(button.tint, 1.15) : button.tint
+        FocusRing { control: button; shapeRadius: 7 }
     }
 }

@@ -11,8 +11,11 @@ import Kelvo
 Flickable {
     id: grid
     readonly property alias repeater: repeater
-    readonly property int columns: Math.max(1, Math.floor((width - 4 + 16) / (320 + 16)))
-    readonly property real columnWidth: Math.min(480, (width - 4 - 16 * (columns - 1)) / columns)
+    // The width left of the scroll bar's lane, which the cards and the note
+    // keep clear of whether or not the bar shows.
+    readonly property real room: width - bar.implicitWidth
+    readonly property int columns: Math.max(1, Math.floor((room - 4 + 16) / (320 + 16)))
+    readonly property real columnWidth: Math.min(480, (room - 4 - 16 * (columns - 1)) / columns)
 
     // A card belongs to its finding's identity: the list model is rebuilt on
     // every change of the findings, and a card made again for a finding
@@ -23,11 +26,11 @@ Flickable {
     contentHeight: content.height
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    T.ScrollBar.vertical: ResultsScrollBar {}
+    T.ScrollBar.vertical: ResultsScrollBar { id: bar }
 
     Column {
         id: content
-        width: grid.width
+        width: grid.room
         topPadding: 4
 
         Grid {

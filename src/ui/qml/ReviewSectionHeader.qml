@@ -25,6 +25,7 @@ Item {
         Text {
             objectName: "sectionTitle"
             text: header.title + " \u00B7 " + Format.bytes(header.size)
+            textFormat: Text.PlainText
             font.pixelSize: Theme.headline
             font.weight: Font.DemiBold
             color: Theme.primary

@@ -64,7 +64,7 @@ Item {
                     width: column.width
                     symbol: modelData[0]
                     tint: Theme.named(modelData[1])
-                    title: modelData[2]
+                    title: Format.words(modelData[2])
                     text: Format.words(modelData[3])
                 }
             }

@@ -47,6 +47,7 @@ Column {
         objectName: "currentPath"
         width: Math.min(implicitWidth, 380, list.width)
         text: list.progress.current === "" ? "" : Format.path(list.progress.current)
+        textFormat: Text.PlainText
         font.pixelSize: Theme.caption
         color: Theme.tertiary
         elide: Text.ElideMiddle

@@ -40,6 +40,7 @@ Item {
                 objectName: "label"
                 Layout.fillWidth: true
                 text: row.label
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.body
                 color: Theme.primary
                 elide: Text.ElideRight

@@ -51,6 +51,9 @@ QtObject {
     // Large numbers and titles: Inter Display when installed (drawn for big
     // sizes, a little tighter), else the application's font.
     readonly property string displayFamily: Typefaces.display
+    // Sizes in lists and other figures that stand in columns: digits of one
+    // width, so the numbers line up and do not shift as they change.
+    readonly property string figuresFamily: Typefaces.figures
 
     // Type sizes in pixels, after the platform's text styles.
     readonly property int caption2: 10

@@ -61,6 +61,16 @@ TestCase {
         tryCompare(view.messages, "count", 2)
     }
 
+    function test_aSuggestionLeavesTheKeyboardWithTheField() {
+        const view = makeView()
+        const field = part(view, "field")
+        field.forceActiveFocus()
+        mouseClick(part(view, "suggestion"))
+        verify(field.activeFocus)
+        for (const c of "and then?") keyClick(c)
+        compare(view.input, "and then?")
+    }
+
     function test_aQuestionOfOnlySpaceIsIgnored() {
         const view = makeView()
         view.input = "  \n\t \n"
@@ -189,6 +199,27 @@ TestCase {
         verify(!message(view, 1).usedModel)
         verify(message(view, 1).text.startsWith("I can answer questions about your scan"))
         compare(view.bubbles.itemAt(1).caption.text, "Built-in matcher \u00B7 on device")
+    }
+
+    // The last bubble's bottom edge, in the transcript's visible area.
+    function lastBottom(view) {
+        const last = view.bubbles.itemAt(view.bubbles.count - 1)
+        return last.mapToItem(view.flick, 0, last.height).y
+    }
+    function test_theNewestMessageEndsAtTheBottomOfTheVisibleArea() {
+        const view = makeView()
+        for (let round = 1; round <= 8; ++round) {
+            view.ask("What is using the most space? " + round)
+            tryCompare(view.messages, "count", 2 * round)
+            // Once the transcript outgrows the view, its end sits at the bottom, not past it.
+            tryVerify(() => {
+                const last = view.bubbles.itemAt(view.bubbles.count - 1)
+                const before = view.bubbles.itemAt(view.bubbles.count - 2)
+                const end = Math.min(view.flick.height, last.y + last.height)
+                return last.y > before.y + before.height && Math.abs(lastBottom(view) - end) < 1
+            }, 3000, "round " + round + ": the last bubble ends at " + lastBottom(view) + " of " + view.flick.height)
+        }
+        verify(view.flick.contentHeight > view.flick.height)
     }
 
     function test_aReplyPendingWhenTheScreenGoesIsDropped() {

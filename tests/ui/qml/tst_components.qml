@@ -73,4 +73,48 @@ TestCase {
         tryCompare(shadow, "blur", 14, 2000)
         tryCompare(shadow, "offsetY", 6, 2000)
     }
+
+    Component { id: plainComponent; PlainButton {} }
+    Component { id: prominentComponent; ProminentButton { text: "Review" } }
+
+    // A label shorter than the minimum width stands in the middle of it.
+    function test_aShortPlainLabelIsCentred_data() {
+        return [
+            { tag: "Quit", text: "Quit", symbol: "" },
+            { tag: "with a symbol", text: "Go", symbol: "trash" },
+            { tag: "wider than the minimum", text: "Show in File Manager", symbol: "" }
+        ]
+    }
+    function test_aShortPlainLabelIsCentred(data) {
+        const button = createTemporaryObject(plainComponent, testCase, { text: data.text, symbol: data.symbol })
+        waitForRendering(button)
+        const label = button.contentItem.children[0]
+        const left = label.mapToItem(button, 0, 0).x
+        const right = button.width - (left + label.width)
+        verify(Math.abs(left - right) <= 1, data.text + ": " + left + " px on the left, " + right + " on the right")
+        verify(left >= button.leftPadding - 0.5)
+    }
+
+    // Tab shows where the keyboard is; a click does not.
+    function test_keyboardFocusIsMarked_data() {
+        return [
+            { tag: "plain", component: plainComponent },
+            { tag: "primary", component: primaryComponent },
+            { tag: "prominent", component: prominentComponent }
+        ]
+    }
+    function test_keyboardFocusIsMarked(data) {
+        const button = createTemporaryObject(data.component, testCase, { text: "Quit" })
+        const ring = findChild(button, "focusRing")
+        verify(ring, "a focus mark")
+        verify(!ring.visible)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        verify(button.activeFocus)
+        verify(ring.visible)
+        verify(ring.width > button.width && ring.height > button.height)
+        button.focus = false
+        verify(!ring.visible)
+        mouseClick(button)
+        verify(!ring.visible)
+    }
 }

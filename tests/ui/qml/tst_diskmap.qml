@@ -30,6 +30,11 @@ TestCase {
         TestSupport.reset()
         SheetSupport.resetRecords()
     }
+    function cleanup() {
+        const chooser = findChild(testCase.Window.window.contentItem, "folderChooser")
+        if (chooser) chooser.close()
+        SheetSupport.remove("shown")
+    }
 
     // A screen whose first measurement of home is over.
     function makeView() {
@@ -62,6 +67,27 @@ TestCase {
         verify(item, itemName)
         item.triggered()
         button.menu.close()
+    }
+    // The folder chooser of "Choose…", once it shows.
+    function choose(view) {
+        pick(view, "menuChoose")
+        tryVerify(() => view.navigation.folderMenu.chooser !== null && view.navigation.folderMenu.chooser.visible)
+        return view.navigation.folderMenu.chooser
+    }
+    // The chooser's entry for the folder `name`, once its list shows it.
+    function chooserEntry(name) {
+        const list = findChild(testCase.Window.window.contentItem, "folderDialogListView")
+        verify(list, "the chooser's list")
+        let entry = null
+        tryVerify(() => {
+            for (let i = 0; i < list.count && !entry; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && String(item.file).endsWith("/" + name)) entry = item
+            }
+            return entry !== null
+        }, 5000, "no entry " + name)
+        waitForRendering(list)
+        return entry
     }
     // A screen showing two folders and a file (and a bucket when asked).
     function mapOf(view, withBucket) {
@@ -136,21 +162,54 @@ TestCase {
 
     function test_chooserCancelledChangesNothingConfirmedOpens() {
         const view = makeView()
-        const chooser = view.navigation.folderMenu.chooser
         const before = view.vm.count
-        pick(view, "menuChoose")
-        tryVerify(() => chooser.visible)
+        let chooser = choose(view)
         chooser.reject()
+        tryCompare(view.navigation.folderMenu, "chooser", null)
         compare(view.vm.depth, 1)
         compare(crumbTitles(view), ["~"])
         compare(view.vm.count, before)
         verify(!view.vm.loading)
 
         SheetSupport.mkdir("chosen/inner")
-        chooser.selectedFolder = "file://" + SheetSupport.path("chosen")
-        chooser.accepted()
+        chooser = choose(view)
+        mouseClick(chooserEntry("chosen"))
+        chooser.accept()
         compare(DiskMapSupport.current(view.vm), SheetSupport.path("chosen"))
         compare(crumbTitles(view), ["~/chosen"])
+        tryVerify(() => !view.vm.loading, 10000)
+    }
+
+    // The chooser opens at the folder shown; "Open" takes the folder it is
+    // in, not the sub-folder it selects by itself, unless the user picked one.
+    function test_chooserOpensAtTheFolderShownAndTakesWhatTheUserChose() {
+        SheetSupport.mkdir("shown/first/deeper")
+        SheetSupport.mkdir("shown/second")
+        const url = rel => "file://" + SheetSupport.path(rel)
+        const view = makeView()
+        verify(view.vm.openFolderUrl(url("shown")))
+        tryVerify(() => !view.vm.loading, 10000)
+
+        let chooser = choose(view)
+        compare(String(chooser.currentFolder), url("shown"))
+        chooser.accept()
+        compare(DiskMapSupport.current(view.vm), SheetSupport.path("shown"))
+        tryVerify(() => !view.vm.loading, 10000)
+
+        chooser = choose(view)
+        mouseClick(chooserEntry("second"))
+        chooser.accept()
+        compare(DiskMapSupport.current(view.vm), SheetSupport.path("shown/second"))
+        tryVerify(() => !view.vm.loading, 10000)
+
+        // Gone into a folder (the chooser selects its first sub-folder), then "Open".
+        verify(view.vm.openFolderUrl(url("shown")))
+        tryVerify(() => !view.vm.loading, 10000)
+        chooser = choose(view)
+        mouseDoubleClickSequence(chooserEntry("first"))
+        tryCompare(chooser, "currentFolder", url("shown/first"))
+        chooser.accept()
+        compare(DiskMapSupport.current(view.vm), SheetSupport.path("shown/first"))
         tryVerify(() => !view.vm.loading, 10000)
     }
 
@@ -313,5 +372,54 @@ TestCase {
         mouseClick(view.navigation.crumbs.itemAt(0).children[1])
         compare(crumbTitles(view), ["~"])
         tryVerify(() => !view.vm.loading, 10000)
+    }
+
+    // Deep in a tree the middle crumbs fold into "…": the first and the last
+    // stay whole inside the row, and both still go to their folders.
+    function test_aDeepBreadcrumbKeepsItsFirstAndLastCrumbs_data() {
+        return [
+            { tag: "two levels, room for all", depth: 2, folds: false },
+            { tag: "twelve levels", depth: 12, folds: true },
+            { tag: "a last name wider than the row", depth: 3, folds: true, longLast: true }
+        ]
+    }
+    function test_aDeepBreadcrumbKeepsItsFirstAndLastCrumbs(data) {
+        const names = []
+        for (let i = 1; i <= data.depth; ++i) names.push("a-rather-long-folder-name-at-level-" + i)
+        if (data.longLast) names[data.depth - 1] = "n".repeat(250)
+        // One file at the bottom: every level above holds one folder tile.
+        const root = "deep-" + data.depth
+        SheetSupport.write(root + "/" + names.join("/") + "/file.bin", "x".repeat(20000))
+        const view = makeView()
+        verify(view.vm.openFolderUrl("file://" + SheetSupport.path(root)))
+        for (let i = 0; i < data.depth; ++i) {
+            tryVerify(() => !view.vm.loading && view.vm.count === 1, 10000, "level " + i + " count " + view.vm.count + " " + DiskMapSupport.current(view.vm))
+            verify(view.vm.zoomInto(0))
+        }
+        tryVerify(() => !view.vm.loading, 10000)
+        waitForRendering(view)
+        const crumbs = view.navigation.crumbs
+        compare(crumbs.count, data.depth + 1)
+        const trail = crumbs.parent.parent
+        const inside = item => {
+            const r = item.mapToItem(trail, 0, 0)
+            return item.visible && r.x >= 0 && r.x + item.width <= trail.width + 0.5
+        }
+        const first = crumbs.itemAt(0).children[1]
+        const last = crumbs.itemAt(data.depth).children[1]
+        compare(last.text, names[data.depth - 1])
+        verify(inside(first), "the first crumb is in the row")
+        verify(inside(last), "the last crumb is in the row")
+        // Whole, unless it alone is wider than the row: then shortened in the middle.
+        compare(last.width < last.implicitWidth, data.longLast === true)
+        compare(findChild(crumbs.itemAt(0), "folded").visible, data.folds)
+        if (data.folds) verify(!crumbs.itemAt(1).visible)
+        mouseClick(last)
+        compare(view.vm.depth, data.depth + 1)
+        mouseClick(first)
+        compare(view.vm.depth, 1)
+        compare(crumbTitles(view), ["~/" + root])
+        tryVerify(() => !view.vm.loading, 10000)
+        SheetSupport.remove(root)
     }
 }

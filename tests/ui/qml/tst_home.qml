@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Templates as T
 import Kelvo
 import KelvoTest
 import KelvoSheetTest
@@ -368,5 +369,26 @@ TestCase {
         tryCompare(button, "width", button.implicitWidth, 4000)
         // Every phase builds its own ring, which grows again.
         verify(results.ring !== idle.ring)
+    }
+
+    Component {
+        id: resultsGrid
+        ResultsGrid { width: 700; height: 300 }
+    }
+    // The scroll bar has a lane of its own: it draws over no card and no
+    // letter of the note below them.
+    function test_theResultsScrollBarCoversNoCardOrNote() {
+        const kinds = ["caches", "logs", "homebrew", "npm", "pip", "gradle", "largeFiles", "oldFiles"]
+        TestSupport.setFindings(kinds.map(k => ({ kind: k, rating: "review", items: [{ path: k + "/a", size: 1000000 }] })))
+        const grid = createTemporaryObject(resultsGrid, testCase)
+        tryCompare(grid.repeater, "count", kinds.length)
+        waitForRendering(grid)
+        const bar = grid.T.ScrollBar.vertical
+        verify(bar.visible)
+        const barLeft = bar.mapToItem(grid, 0, 0).x
+        const cards = findChild(grid, "cards")
+        const note = findChild(grid, "ratingsNote")
+        verify(cards.mapToItem(grid, cards.width, 0).x <= barLeft, "cards end at " + cards.mapToItem(grid, cards.width, 0).x + ", the bar starts at " + barLeft)
+        verify(note.mapToItem(grid, note.width, 0).x <= barLeft, "the note ends at " + note.mapToItem(grid, note.width, 0).x)
     }
 }

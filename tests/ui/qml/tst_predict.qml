@@ -32,6 +32,16 @@ TestCase {
         + "each Smart Scan, and when Kelvo opens if the last one is over 12 hours old. Kelvo does not run in the "
         + "background, so predictions improve the more you use it. They are estimates from a straight-line fit, not promises."
 
+    TextMetrics { id: figures }
+    // Whether "1" is as wide as "0" in `font`: sizes in a column line up.
+    function digitsOfOneWidth(font) {
+        figures.font = font
+        figures.text = "1111111111"
+        const ones = figures.advanceWidth
+        figures.text = "0000000000"
+        return Math.abs(figures.advanceWidth - ones) < 0.5
+    }
+
     function init() {
         TestSupport.reset()
         AskSupport.setSnapshots([])
@@ -96,6 +106,8 @@ TestCase {
         compare(part(apps, "weekly").text, "+7 MB / week")
         compare(part(media, "weekly").text, "\u22127 MB / week")
         compare(part(caches, "weekly").text, "+Zero KB / week")
+        // The weekly figures line up: every digit is one width.
+        verify(digitsOfOneWidth(part(apps, "weekly").font), part(apps, "weekly").font.family)
         // The shrinking category's bar is as long as the growing one's; a rate
         // of zero still draws 6 points.
         verify(apps.barWidth > 100)

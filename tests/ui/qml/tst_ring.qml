@@ -73,6 +73,35 @@ TestCase {
         verify(!ring.canvas.arcs[0].empty)
     }
 
+    Component {
+        id: canvasComponent
+        RingCanvas { width: 320; height: 320; lineWidth: 36.8; trackColor: "transparent" }
+    }
+    // Early in the grow-in an arc a hundredth of a degree long draws nothing,
+    // not a dot at 12 o'clock; a tenth of a degree draws a sliver.
+    function test_aSliverOfAnArcDrawsNoDot_data() {
+        return [
+            { tag: "0.01 degree", sweep: 0.01 / 360, most: 0 },
+            { tag: "0.2 degree", sweep: 0.2 / 360, most: 80 }
+        ]
+    }
+    function test_aSliverOfAnArcDrawsNoDot(data) {
+        // Apps takes half the disk: its arc runs from 0.002 to reveal / 2 - 0.002.
+        const canvas = createTemporaryObject(canvasComponent, testCase, { reveal: 2 * (0.004 + data.sweep) })
+        canvas.fractions = [0.5, 0, 0, 0, 0, 0, 0]
+        waitForRendering(canvas)
+        const image = grabImage(canvas)
+        const ground = image.pixel(2, 318)  // far from the arc
+        let painted = 0
+        for (let y = 0; y < 40; ++y)
+            for (let x = 130; x < 190; ++x) {
+                const p = image.pixel(x, y)
+                if (Math.abs(p.r - ground.r) + Math.abs(p.g - ground.g) + Math.abs(p.b - ground.b) > 0.15) ++painted
+            }
+        verify(painted <= data.most, painted + " pixels painted at 12 o'clock")
+        if (data.most > 0) verify(painted > 0)
+    }
+
     function test_sizesSetThicknessAndTexts_data() {
         return [
             { tag: "idle", size: 320, width: 36.8, number: 51, caption: 18 },

@@ -51,7 +51,8 @@ TestCase {
             ["hand.raised.fill", "red", "Places it will not touch"],
             ["eye.fill", "purple", "Ratings are suggestions"],
             ["moon.zzz.fill", "blue", "Nothing in the background"],
-            ["externaldrive.fill", "teal", "Full Disk Access"]
+            // No such permission here: named as onboarding names it.
+            ["externaldrive.fill", "teal", "File access"]
         ]
         compare(blocks.length, want.length)
         for (let i = 0; i < want.length; ++i) {
@@ -97,5 +98,13 @@ TestCase {
         for (const place of ["/usr", "~/.ssh", "~/.gnupg", "~/.local/share/keyrings", "~/.password-store"])
             verify(blocks[2].textItem.text.indexOf(place) >= 0, place)
         verify(blocks[4].textItem.text.indexOf("The tray icon") >= 0, blocks[4].textItem.text)
+        for (const block of blocks) verify(block.titleItem.text.indexOf("Full Disk Access") < 0, block.title)
+    }
+
+    function test_theMacProfileKeepsTheDesignedTitle() {
+        TestSupport.useProfile("mac")
+        const blocks = blocksOf(pageOfWidth(760))
+        compare(blocks[5].titleItem.text, "Full Disk Access")
+        TestSupport.useProfile("linux")
     }
 }

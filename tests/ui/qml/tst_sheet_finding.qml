@@ -20,6 +20,16 @@ TestCase {
         SheetHost { width: 1080; height: 740 }
     }
 
+    TextMetrics { id: figures }
+    // Whether "1" is as wide as "0" in `font`: sizes in a column line up.
+    function digitsOfOneWidth(font) {
+        figures.font = font
+        figures.text = "1111111111"
+        const ones = figures.advanceWidth
+        figures.text = "0000000000"
+        return Math.abs(figures.advanceWidth - ones) < 0.5
+    }
+
     function init() {
         TestSupport.reset()
         SheetSupport.resetRecords()
@@ -92,6 +102,7 @@ TestCase {
             compare(part(r, "location").text, want.location, i)
             compare(part(r, "chip").label.text, want.chip, i)
             compare(part(r, "size").text, want.size, i)
+            verify(digitsOfOneWidth(part(r, "size").font), part(r, "size").font.family)
             compare(part(r, "note").visible, want.note !== "", i)
             if (want.note !== "") compare(part(r, "note").text, want.note)
             compare(part(r, "preview").tip, "Quick Look")
@@ -215,6 +226,20 @@ TestCase {
         compare(part(sheet, "emptyText").text, "Nothing left here.")
         mouseClick(part(sheet, "emptyClose"))
         compare(AppModel.sheetId, "")
+    }
+
+    // A file it cannot show gets its facts, under a placeholder centred in the panel.
+    function test_theFactsPlaceholderIsCentred() {
+        SheetSupport.setFindings([{ kind: "oldFiles", items: [{ path: "Documents/gone.bin", size: 4096 }] }])
+        const sheet = openSheet("oldFiles")
+        mouseClick(part(row(sheet, 0), "preview"))
+        compare(sheet.preview.kind, "facts")
+        const card = part(sheet, "previewCard")
+        const icon = part(card, "previewPlaceholder")
+        waitForRendering(card)
+        const centre = icon.mapToItem(card, icon.width / 2, 0).x
+        verify(Math.abs(centre - card.width / 2) < 2, "the placeholder's centre is at " + centre + " of " + card.width)
+        keyClick(Qt.Key_Escape)
     }
 
     function test_previewShowsTextAndEscapeClosesOnlyIt() {
