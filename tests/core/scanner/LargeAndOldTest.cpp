@@ -55,7 +55,9 @@ TEST(LargeAndOld, SortsFilesIntoLargeAndOldByTheirDates) {
     auto ancient = std::find_if(found[1].items.begin(), found[1].items.end(),
                                 [&](const FileEntry& i) { return i.path == fx.path("ancient"); });
     ASSERT_NE(ancient, found[1].items.end());
-    EXPECT_EQ(ancient->lastOpened, Date(std::chrono::seconds(daysAgo(730))));
+    // The file's times were set a moment before this clock reading: allow a second boundary between them.
+    ASSERT_TRUE(ancient->lastOpened.has_value());
+    EXPECT_LE(std::chrono::abs(*ancient->lastOpened - Date(std::chrono::seconds(daysAgo(730)))), std::chrono::seconds(2));
 }
 
 TEST(LargeAndOld, KeepsThe300LargestAndLetsTheRestBeOld) {
