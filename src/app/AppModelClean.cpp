@@ -55,7 +55,7 @@ void AppModel::moveToTrash(const std::shared_ptr<CleanRun>& run, const TrashMove
         record = CleanRecord{};
         record.title = run->title;
         record.date = Clock::now();
-        record.failed = static_cast<int>(run->chosen.size());
+        record.failed = static_cast<std::int64_t>(run->chosen.size());
     }
     {
         std::lock_guard g(run->lock);
@@ -160,7 +160,7 @@ void AppModel::finishCleanUp(const std::shared_ptr<CleanRun>& run) {
         summary.finished = true;
         summary.freed = record.freed();
         summary.moved = static_cast<int>(record.items.size());
-        summary.failed = record.failed;
+        summary.failed = static_cast<int>(record.failed);  // a new record's: at most the chosen entries
         summary.done = summary.total;
         setCleaning(std::move(summary));
     }
