@@ -4,6 +4,7 @@
 #include "platform/PathText.h"
 #include "platform/Profile.h"
 #include "platform/TrashInfo.h"
+#include "platform/TrashInfoFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -148,17 +149,6 @@ std::string candidateName(const std::string& base, int attempt, std::size_t maxL
     return stem + suffix + ext;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Moves `path` into a freedesktop Trash folder, recording `pathValue` (the
 // original location as the .trashinfo states it).
 TrashOutcome moveIntoFreedesktop(const std::string& path, const TrashDir& dir, const std::string& pathValue) {
@@ -172,18 +162,11 @@ TrashOutcome moveIntoFreedesktop(const std::string& path, const TrashDir& dir, c
     for (int attempt = 1; attempt <= maxTries; ++attempt) {
         std::string name = candidateName(base, attempt, NAME_MAX - infoSuffix.size());
         std::string infoName = name + std::string(infoSuffix);
-        // The info file claims the name: whoever creates it first owns it.
-        Fd out(::openat(info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!out.valid()) {
-            if (errno == EEXIST) continue;
-            return failure(TrashError::failed, errno);
-        }
-        bool written = writeAll(out.get(), content);
-        int writeError = errno;
-        out = Fd();
-        if (!written) {
-            ::unlinkat(info.get(), infoName.c_str(), 0);
-            return failure(TrashError::failed, writeError);
+        // The info file claims the name: whoever links it in first owns it.
+        // It is whole before it has a name, so no reader sees a part of it.
+        if (int err = placeTrashInfo(info.get(), infoName, content); err != 0) {
+            if (err == EEXIST) continue;
+            return failure(TrashError::failed, err);
         }
         if (::renameat2(AT_FDCWD, path.c_str(), files.get(), name.c_str(), RENAME_NOREPLACE) == 0)
             return TrashOutcome{joined(dir.path, "files/" + name)};

@@ -5,7 +5,9 @@
 // ($XDG_DATA_HOME/Trash) when it lies on the same file system, else to the
 // Trash of its file system's top folder ($topdir/.Trash/$uid when .Trash is a
 // sticky folder and not a link, else $topdir/.Trash-$uid). Its .trashinfo is
-// created first, exclusively, so two movers never pick one name.
+// put in place first, whole and flushed, without replacing anything, so two
+// movers never pick one name and no reader sees half an info file; a move
+// that fails removes it again.
 // mac profile: plain "~/.Trash", unique names ("a.txt", "a 2.txt", ...), no info.
 //
 // Nothing is ever overwritten, copied or deleted: every move is one

@@ -1,0 +1,83 @@
+#include "platform/TrashInfoFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <string>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace kelvo::platform {
+namespace {
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Written whole and on the disk, or the errno of what failed.
+int writeFlushed(int fd, std::string_view content) {
+    if (!writeAll(fd, content) || ::fsync(fd) != 0) return errno ? errno : EIO;
+    return 0;
+}
+
+// A hidden name that no Trash reader takes for an info file (it does not end
+// in ".trashinfo").
+std::string temporaryName() {
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint8_t raw[10] = {};
+    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw))
+        for (std::size_t i = 0; i < sizeof raw; ++i) raw[i] = static_cast<std::uint8_t>(::getpid() + i * 31);
+    std::string name = ".kelvo-info-";
+    for (std::uint8_t b : raw) name.push_back(alphabet[b % (sizeof alphabet - 1)]);
+    return name;
+}
+
+// An unnamed file: nothing is left behind if the process dies before the link.
+int placeUnnamed(int infoDir, const std::string& name, std::string_view content) {
+    int fd = ::openat(infoDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    int err = writeFlushed(fd, content);
+    if (err == 0) {
+        // linkat(AT_EMPTY_PATH) needs a privilege; the /proc name does not.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), infoDir, name.c_str(), AT_SYMLINK_FOLLOW) != 0) err = errno;
+    }
+    ::close(fd);
+    return err;
+}
+
+int placeNamed(int infoDir, const std::string& name, std::string_view content) {
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = temporaryName();
+        fd = ::openat(infoDir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    int err = writeFlushed(fd, content);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::linkat(infoDir, temp.c_str(), infoDir, name.c_str(), 0) != 0) err = errno;
+    ::unlinkat(infoDir, temp.c_str(), 0);
+    return err;
+}
+
+} // namespace
+
+int placeTrashInfo(int infoDir, const std::string& name, std::string_view content) {
+    int err = placeUnnamed(infoDir, name, content);
+    // Not every file system makes unnamed files, and /proc may be missing.
+    if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT || err == EXDEV)
+        err = placeNamed(infoDir, name, content);
+    // The link needs no flush of its own: the item's move, made after it in
+    // the same folder tree, reaches the disk's journal after it.
+    return err;
+}
+
+} // namespace kelvo::platform
