@@ -301,6 +301,16 @@ private:
     void moveReturned(const std::shared_ptr<CleanRun>& run);
     void keepRecord(CleanRun& run);
     void finishCleanUp(const std::shared_ptr<CleanRun>& run);
+    // Saves the clean-up's record as it stands, when its turn has come.
+    void checkpointCleanUp(CleanRun& run);
+    // History as "history.json" holds it: the records of clean-ups still
+    // moving (newest first, with what they have yet to move), then `history`.
+    std::vector<CleanRecord> filedHistory();
+    // Writes filedHistory(); a write that fails is tried again at the next
+    // save of either stored file and at quit (AppModelHistoryFile.cpp).
+    void saveHistory();
+    // Start-up: History from its file, clean-ups cut short finished from the Trash.
+    void loadHistory();
     // Destruction: waits for every move still running and saves its record.
     void settleCleanUps();
 
@@ -328,6 +338,7 @@ private:
     ScanProgressValue scanProgressCopy_;
     QTimer progressPoll_{this};
     std::vector<std::shared_ptr<CleanRun>> cleanRuns_;  // until each has finished or been settled
+    bool historyUnsaved_ = false;  // the last write of "history.json" failed
 
     FindingListModel findingsModel_{findings_, this};
     FindingListModel photoFindingsModel_{photoFindings_, this};

@@ -55,6 +55,7 @@ void AppModel::recordSnapshot() {
     if (next.size() > maxSnapshots) next.erase(next.begin(), next.end() - maxSnapshots);
     setSnapshots(std::move(next));
     Persist::save(snapshots_, Persist::scansFile);
+    if (historyUnsaved_) saveHistory();  // a History write that failed is tried again with any save
 }
 
 } // namespace kelvo

@@ -3,6 +3,10 @@
 // destructor is bounded by the move alone) and reports back by posting to the
 // model; the model keeps the record in History as soon as the move returns,
 // then waits out the overlay's minimum time before showing the summary.
+// While the move goes on, "history.json" holds the clean-up's record as it
+// stands (what has moved, and what is still to move) from before the first
+// item moves, saved again as items move, so a process killed mid-move leaves
+// a record that the next start finishes from the Trash.
 #include "app/AppModel.h"
 
 #include "app/CleanUpRules.h"
@@ -10,9 +14,11 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 namespace kelvo {
 
@@ -30,6 +36,21 @@ struct AppModel::CleanRun {
     std::optional<CleanRecord> record;  // set once, when the move has returned
 
     bool kept = false;  // main thread: the record has been handled (kept in History, or had nothing to keep)
+    std::chrono::steady_clock::time_point nextCheckpoint;  // main thread
+
+    // The record as the file holds it while the move goes on. `lock` guards
+    // `soFar` and `movedPaths`, which the mover thread adds to.
+    CleanRecord soFar;  // id, start date and title; the items moved so far
+    std::unordered_set<std::string> movedPaths;
+
+    CleanRecord moving() {
+        std::lock_guard g(lock);
+        CleanRecord r = soFar;
+        std::unordered_set<std::string> listed = movedPaths;
+        for (const FileEntry& e : chosen)
+            if (listed.insert(e.path).second) r.pending.push_back(TrashedItem{e.path, "", e.size, false});
+        return r;
+    }
 
     // Runs `f` on the model's thread, unless the model is going away. Posting
     // under the lock is what makes this safe: the destructor clears `receiver`
@@ -46,9 +67,19 @@ struct AppModel::CleanRun {
 void AppModel::moveToTrash(const std::shared_ptr<CleanRun>& run, const TrashMover& mover) {
     CleanRecord record;
     try {
-        record = mover(run->chosen, run->title, [run](int done, int, const std::string& name) {
-            run->post([done, name](AppModel& m) { m.applyCleanProgress(done, name); });
-        });
+        record = mover(
+            run->chosen, run->title,
+            [run](int done, int, const std::string& name) {
+                run->post([done, name](AppModel& m) { m.applyCleanProgress(done, name); });
+            },
+            [run](const TrashedItem& item) {
+                {
+                    std::lock_guard g(run->lock);
+                    run->soFar.items.push_back(item);
+                    run->movedPaths.insert(item.original);
+                }
+                run->post([run](AppModel& m) { m.checkpointCleanUp(*run); });
+            });
     } catch (...) {
         // What was moved before the failure is not known: report the whole
         // clean-up as failed rather than as a success.
@@ -89,7 +120,13 @@ void AppModel::confirm(const CleanPlan& plan, const std::set<std::string>& selec
     run->title = plan.title;
     run->started = env_.steadyNow();
     run->receiver = this;
+    run->soFar.date = Clock::now();  // the Trash's deletion dates go by the real clock
+    run->soFar.title = plan.title;
     cleanRuns_.push_back(run);
+    // Before anything moves: the entries still to move are on disk, so
+    // whatever a kill cuts short can be found again.
+    saveHistory();
+    run->nextCheckpoint = env_.steadyNow() + env_.cleaningCheckpoint;
     auto work = [run, mover = env_.trashMover] { moveToTrash(run, mover); };
     try {
         std::thread(work).detach();
@@ -122,6 +159,25 @@ void AppModel::applyCleanProgress(int done, const std::string& name) {
     setCleaning(std::move(next));
 }
 
+void AppModel::checkpointCleanUp(CleanRun& run) {
+    if (run.kept) return;
+    const auto start = env_.steadyNow();
+    if (start < run.nextCheckpoint) return;
+    saveHistory();
+    // A large History costs more to write: the saves then come further apart,
+    // so they never take more than a fifth of the main thread.
+    const auto end = env_.steadyNow();
+    run.nextCheckpoint = end + std::max<std::chrono::steady_clock::duration>(env_.cleaningCheckpoint, 4 * (end - start));
+}
+
+std::vector<CleanRecord> AppModel::filedHistory() {
+    std::vector<CleanRecord> out;
+    for (auto it = cleanRuns_.rbegin(); it != cleanRuns_.rend(); ++it)
+        if (!(*it)->kept) out.push_back((*it)->moving());
+    out.insert(out.end(), history_.begin(), history_.end());
+    return out;
+}
+
 void AppModel::moveReturned(const std::shared_ptr<CleanRun>& run) {
     keepRecord(*run);
     const auto elapsed = env_.steadyNow() - run->started;
@@ -142,11 +198,12 @@ void AppModel::keepRecord(CleanRun& run) {
         std::lock_guard g(run.lock);
         record = *run.record;
     }
-    if (record.items.empty()) return;  // a clean-up that moved nothing is not kept
-    std::vector<CleanRecord> next = history_;
-    next.insert(next.begin(), std::move(record));
-    setHistory(std::move(next));
-    Persist::save(history_, Persist::historyFile);
+    if (!record.items.empty()) {  // a clean-up that moved nothing is not kept
+        std::vector<CleanRecord> next = history_;
+        next.insert(next.begin(), std::move(record));
+        setHistory(std::move(next));
+    }
+    saveHistory();  // in either case the file no longer holds the clean-up as moving
 }
 
 void AppModel::finishCleanUp(const std::shared_ptr<CleanRun>& run) {
@@ -183,7 +240,7 @@ void AppModel::settleCleanUps() {
         run->receiver = nullptr;
     }
     std::vector<CleanRecord> history = history_;
-    bool grew = false;
+    bool changed = false;
     for (const auto& run : cleanRuns_) {
         {
             std::unique_lock g(run->lock);
@@ -191,12 +248,12 @@ void AppModel::settleCleanUps() {
         }
         if (run->kept) continue;  // already in History and saved
         run->kept = true;
-        if (run->record->items.empty()) continue;
-        history.insert(history.begin(), *run->record);
-        grew = true;
+        changed = true;  // the file still holds it as moving
+        if (!run->record->items.empty()) history.insert(history.begin(), *run->record);
     }
     // Written without touching the published list: its views are going too.
-    if (grew) Persist::save(history, Persist::historyFile);
+    // A History write that failed earlier is tried once more here.
+    if (changed || historyUnsaved_) historyUnsaved_ = !Persist::save(history, Persist::historyFile);
     cleanRuns_.clear();
 }
 

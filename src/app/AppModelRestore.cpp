@@ -4,7 +4,6 @@
 
 #include "app/CleanUpRules.h"
 #include "core/safety/Cleaner.h"
-#include "core/safety/Persist.h"
 
 namespace kelvo {
 
@@ -17,7 +16,7 @@ std::string AppModel::restore(const CleanRecord& record) {
             Q_EMIT historyChanged();
             break;
         }
-    Persist::save(history_, Persist::historyFile);  // also when no record matched
+    saveHistory();  // also when no record matched
     refreshVolume();
     return restoreMessage(outcome.restored, outcome.failed);
 }

@@ -19,7 +19,7 @@ AppModel::AppModel(AppEnvironment env, QObject* parent) : QObject(parent), env_(
     breakdown_ = {total, free, {{KelvoCategory::system, seeded.cats.at(KelvoCategory::system)}}};
     // 2. breakdownReady, phase, findings, selection, sheet and cleaning start empty.
     // 3, 4. Missing or undecodable files read as empty lists.
-    history_ = Persist::loadHistory(Persist::historyFile);
+    loadHistory();
     snapshots_ = Persist::loadSnapshots(Persist::scansFile);
     // 5. largeThresholdMB_ is 500 by its initialiser.
     // 6.

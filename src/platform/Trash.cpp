@@ -374,6 +374,60 @@ std::optional<std::string> recordedOriginal(const std::string& trashed) {
     return joined(base, info->path);
 }
 
+std::vector<TrashEntry> trashEntriesFor(const std::string& original, std::time_t since) {
+    const Profile& profile = currentProfile();
+    const std::string base = lastComponent(original);
+    if (profile.kind != ProfileKind::linux || base.empty()) return {};
+
+    // The Trash folders the mover could have used, as moveToTrash picks them.
+    std::vector<std::string> trashDirs;
+    const std::string parent = parentOf(original);
+    const auto device = deviceOfNearest(parent);
+    const std::string home = profile.homeTrash();
+    if (!device) return {};
+    if (!home.empty() && deviceOfNearest(home) == device) {
+        trashDirs.push_back(home);
+    } else {
+        std::string nearest = parent;
+        struct stat st {};
+        while (nearest.size() > 1 && ::stat(nearest.c_str(), &st) != 0) nearest = parentOf(nearest);
+        const std::string topdir = topdirOf(nearest);
+        if (topdir.empty()) return {};
+        const std::string uidText = std::to_string(::getuid());
+        trashDirs.push_back(joined(topdir, ".Trash/" + uidText));
+        trashDirs.push_back(joined(topdir, ".Trash-" + uidText));
+    }
+    // The same place as the mover wrote it: normalised, or with its parent
+    // resolved on another file system.
+    const std::string plain = normalizePath(original);
+    const std::string realParent = resolvedPath(parent);
+    const std::string resolved = realParent.empty() ? std::string() : joined(realParent, base);
+
+    std::vector<TrashEntry> out;
+    constexpr int maxGap = 64;  // names freed since (restored, emptied) leave gaps in the series
+    for (const std::string& dir : trashDirs) {
+        int gap = 0;
+        for (int attempt = 1; attempt <= maxTries && gap < maxGap; ++attempt) {
+            const std::string name = candidateName(base, attempt, NAME_MAX - infoSuffix.size());
+            const std::string trashed = joined(dir, "files/" + name);
+            const std::string info = joined(dir, "info/" + name + std::string(infoSuffix));
+            struct stat st {};
+            if (::lstat(info.c_str(), &st) != 0) {
+                ++gap;
+                continue;
+            }
+            gap = 0;
+            auto parsed = parseTrashInfo(readSmallFile(info));
+            auto recorded = recordedOriginal(trashed);
+            if (!parsed || !recorded || (*recorded != plain && *recorded != resolved)) continue;
+            auto deleted = parseDeletionDate(parsed->deletionDate);
+            if (!deleted || *deleted < since) continue;
+            out.push_back(TrashEntry{trashed, info, ::lstat(trashed.c_str(), &st) == 0});
+        }
+    }
+    return out;
+}
+
 bool isInTrashFiles(const std::string& path) {
     const std::string name = lastComponent(path);
     const std::string files = parentOf(path);

@@ -17,7 +17,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <ctime>
 #include <sys/types.h>
+#include <vector>
 
 namespace kelvo::platform {
 
@@ -75,6 +77,19 @@ bool hasTrashInfo(const std::string& trashed);
 // (a relative Path is resolved against its Trash's top folder); nothing when
 // there is no readable info or its Path climbs with "..".
 std::optional<std::string> recordedOriginal(const std::string& trashed);
+
+// An item of this user's Trash whose .trashinfo names a given original place.
+struct TrashEntry {
+    std::string trashed;   // its path in files/
+    std::string info;      // its .trashinfo
+    bool present = false;  // something is at `trashed`
+};
+
+// The entries of the Trash a move of `original` would use (linux profile)
+// whose info records `original` and a deletion no earlier than `since`:
+// what a mover cut short had done. The names a mover gives are tried in its
+// order; nothing is created or changed.
+std::vector<TrashEntry> trashEntriesFor(const std::string& original, std::time_t since);
 
 // True when `path` is, exactly as written, a direct entry of a Trash files
 // folder: the profile's home Trash files folder or, on linux, the files folder

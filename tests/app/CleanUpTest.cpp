@@ -298,7 +298,8 @@ void CleanUpTest::anAllFailedCleanUpAddsNoRecord() {
     QCOMPARE(model.cleaning()->failed, 2);
     QCOMPARE(model.cleaning()->freed, 0);
     QVERIFY(model.history().empty());
-    QVERIFY(!exists(rig.stored(Persist::historyFile)));
+    // The file held the clean-up while it moved; no record is left of it.
+    QVERIFY(storedHistory(rig).empty());
     QVERIFY(model.findings() == findings);
     QCOMPARE(model.selection(), (std::set<std::string>{missing, kept}));
     QVERIFY(exists(key));
@@ -375,9 +376,9 @@ void CleanUpTest::aSlowMoveShowsTheSummaryAtOnce() {
         return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(steady->load()));
     };
     env.trashMover = [steady](const std::vector<FileEntry>& items, const std::string& title,
-                              const Cleaner::Progress& progress) {
+                              const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
         steady->fetch_add(std::chrono::steady_clock::duration(5s).count());
-        return Cleaner::run(items, title, progress);
+        return Cleaner::run(items, title, progress, moved);
     };
     env.cleaningMinimum = 1800ms;
     AppModel model(env);
@@ -393,8 +394,8 @@ void CleanUpTest::modelGoingAwayMidMoveStillSavesTheRecord() {
     auto started = std::make_shared<std::latch>(1);
     auto release = std::make_shared<std::latch>(1);
     env.trashMover = [started, release](const std::vector<FileEntry>& items, const std::string& title,
-                                        const Cleaner::Progress& progress) {
-        CleanRecord r = Cleaner::run(items, title, progress);  // moved, but not yet returned
+                                        const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
+        CleanRecord r = Cleaner::run(items, title, progress, moved);  // moved, but not yet returned
         started->count_down();
         release->wait();
         return r;

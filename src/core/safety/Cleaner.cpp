@@ -88,7 +88,8 @@ bool putBackOne(const TrashedItem& item) {
 
 } // namespace
 
-CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress) {
+CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress,
+                const Moved& moved) {
     const std::vector<const FileEntry*> entries = entriesToMove(items);
     const int total = static_cast<int>(entries.size());
     CleanRecord record;
@@ -100,12 +101,13 @@ CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, c
             ++record.failed;
             continue;
         }
-        platform::TrashOutcome moved = platform::moveToTrash(e.path);
-        if (!moved.ok()) {
+        platform::TrashOutcome outcome = platform::moveToTrash(e.path);
+        if (!outcome.ok()) {
             ++record.failed;
             continue;
         }
-        record.items.push_back(TrashedItem{e.path, moved.path, e.size, false});
+        record.items.push_back(TrashedItem{e.path, outcome.path, e.size, false});
+        if (moved) moved(record.items.back());
     }
     if (progress) progress(total, total, "");
     record.date = Clock::now();

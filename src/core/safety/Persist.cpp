@@ -13,8 +13,9 @@
 //   [{"id":"<UUID>","date":"<date>","title":"<text>",
 //     "items":[{"original":"<path>","trashed":"<path or empty>","size":<int>,"restored":<bool>},...],
 //     "failed":<int, 0 .. 2^63-1>},...]
-//   A record of a clean-up still moving also holds "pending":["<path>",...],
-//   the chosen paths it has not yet moved; a finished record never does.
+//   A record of a clean-up still moving also holds
+//   "pending":[{"original":"<path>","size":<int>},...], the chosen entries it
+//   has not yet moved; a finished record never does.
 //
 // scans.json — Snapshots, oldest first (at most 400 are kept by the writer;
 // any number is read):
@@ -64,7 +65,13 @@ JsonValue encodeRecord(const CleanRecord& r) {
                              {"title", r.title},
                              {"items", std::move(items)},
                              {"failed", r.failed}};
-    if (!r.pending.empty()) record.emplace_back("pending", JsonValue::Array(r.pending.begin(), r.pending.end()));
+    if (!r.pending.empty()) {
+        JsonValue::Array pending;
+        pending.reserve(r.pending.size());
+        for (const TrashedItem& t : r.pending)
+            pending.emplace_back(JsonValue::Object{{"original", t.original}, {"size", t.size}});
+        record.emplace_back("pending", std::move(pending));
+    }
     return record;
 }
 
@@ -122,9 +129,11 @@ std::optional<CleanRecord> decodeRecord(const JsonValue& v) {
     r.failed = *failed;
     if (const JsonValue* pending = v.find("pending")) {
         if (!pending->asArray()) return std::nullopt;
-        for (const JsonValue& path : *pending->asArray()) {
-            if (!path.asString()) return std::nullopt;
-            r.pending.push_back(*path.asString());
+        for (const JsonValue& entry : *pending->asArray()) {
+            const std::string* original = entry.asObject() ? stringAt(entry, "original") : nullptr;
+            const std::int64_t* size = entry.asObject() ? intAt(entry, "size") : nullptr;
+            if (!original || !size) return std::nullopt;
+            r.pending.push_back(TrashedItem{*original, "", *size, false});
         }
     }
     r.items.reserve(items->asArray()->size());

@@ -88,6 +88,15 @@ TEST(Persist, HistoryExactBytesAndRoundTrip) {
     want.date = at(1797595200);
     EXPECT_EQ(*back, std::vector<CleanRecord>{want});
     EXPECT_EQ(Persist::encode(std::vector<CleanRecord>{}), "[]");
+
+    // A clean-up still moving keeps what it has yet to move, and reads back whole.
+    CleanRecord moving = want;
+    moving.pending = {{"/home/u/b", "", 12, false}};
+    const std::string movingText = Persist::encode(std::vector<CleanRecord>{moving});
+    EXPECT_NE(movingText.find(",\"failed\":2,\"pending\":[{\"original\":\"/home/u/b\",\"size\":12}]}"),
+              std::string::npos)
+        << movingText;
+    EXPECT_EQ(Persist::decodeHistory(movingText), std::vector<CleanRecord>{moving});
 }
 
 TEST(Persist, SnapshotExactBytesCategoriesInOrder) {
@@ -134,9 +143,10 @@ TEST(Persist, HistoryDecodeRules) {
         {"failed beyond 64 bits", recordWith("failed", "\"failed\":9223372036854775808"), false},
         {"byte-order mark", "\xEF\xBB\xBF" + recordWith("", ""), true},
         {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + recordWith("", ""), false},
-        {"pending paths", recordWith("failed", "\"failed\":0,\"pending\":[\"/b\",\"/c\"]"), true},
-        {"pending not a list", recordWith("failed", "\"failed\":0,\"pending\":\"/b\""), false},
-        {"pending path a number", recordWith("failed", "\"failed\":0,\"pending\":[1]"), false},
+        {"pending entries", recordWith("failed", "\"failed\":0,\"pending\":[{\"original\":\"/b\",\"size\":3}]"), true},
+        {"pending not a list", recordWith("failed", "\"failed\":0,\"pending\":{}"), false},
+        {"pending entry a path", recordWith("failed", "\"failed\":0,\"pending\":[\"/b\"]"), false},
+        {"pending entry without size", recordWith("failed", "\"failed\":0,\"pending\":[{\"original\":\"/b\"}]"), false},
         {"failed with a fraction", recordWith("failed", "\"failed\":1.0"), false},
         {"failed with an exponent", recordWith("failed", "\"failed\":1e0"), false},
         {"size beyond 64 bits", recordWith("items", "\"items\":[{\"original\":\"/a\",\"trashed\":\"\",\"size\":9223372036854775808,\"restored\":false}]"), false},
