@@ -43,6 +43,26 @@ struct TrashOutcome {
 // path inside the Trash (in files/ on linux).
 TrashOutcome moveToTrash(const std::string& path);
 
+// Moves many items one after the other, each as moveToTrash would, with the
+// info files of all of them written ahead and flushed to the disk together:
+// one flush for the batch rather than one per item (a flush costs
+// milliseconds, a move microseconds). Holds two descriptors per item until
+// it goes; one thread.
+class TrashBatch {
+public:
+    explicit TrashBatch(const std::vector<std::string>& paths);
+    ~TrashBatch();
+    TrashBatch(const TrashBatch&) = delete;
+    TrashBatch& operator=(const TrashBatch&) = delete;
+    // Moves paths[i]. Each item once.
+    TrashOutcome move(std::size_t i);
+
+private:
+    struct Item;
+    std::vector<std::string> paths_;
+    std::vector<Item> items_;
+};
+
 // The Trash of another file system, with its top folder and the user id given
 // (so it can be exercised on a stand-in folder). The .trashinfo Path is
 // relative to `topdir`; an item not below `topdir` is refused.

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/random.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kelvo::platform {
 namespace {
@@ -20,9 +21,10 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// Written whole and on the disk, or the errno of what failed.
-int writeFlushed(int fd, std::string_view content) {
-    if (!writeAll(fd, content) || ::fsync(fd) != 0) return errno ? errno : EIO;
+// Written whole (and on the disk, with `flush`), or the errno of what failed.
+int writeWhole(int fd, std::string_view content, bool flush) {
+    errno = 0;
+    if (!writeAll(fd, content) || (flush && ::fsync(fd) != 0)) return errno ? errno : EIO;
     return 0;
 }
 
@@ -38,20 +40,6 @@ std::string temporaryName() {
     return name;
 }
 
-// An unnamed file: nothing is left behind if the process dies before the link.
-int placeUnnamed(int infoDir, const std::string& name, std::string_view content) {
-    int fd = ::openat(infoDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    int err = writeFlushed(fd, content);
-    if (err == 0) {
-        // linkat(AT_EMPTY_PATH) needs a privilege; the /proc name does not.
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        if (::linkat(AT_FDCWD, self.c_str(), infoDir, name.c_str(), AT_SYMLINK_FOLLOW) != 0) err = errno;
-    }
-    ::close(fd);
-    return err;
-}
-
 int placeNamed(int infoDir, const std::string& name, std::string_view content) {
     std::string temp;
     int fd = -1;
@@ -61,7 +49,7 @@ int placeNamed(int infoDir, const std::string& name, std::string_view content) {
         if (fd < 0 && errno != EEXIST) return errno;
     }
     if (fd < 0) return EEXIST;
-    int err = writeFlushed(fd, content);
+    int err = writeWhole(fd, content, true);
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::linkat(infoDir, temp.c_str(), infoDir, name.c_str(), 0) != 0) err = errno;
     ::unlinkat(infoDir, temp.c_str(), 0);
@@ -70,14 +58,35 @@ int placeNamed(int infoDir, const std::string& name, std::string_view content) {
 
 } // namespace
 
-int placeTrashInfo(int infoDir, const std::string& name, std::string_view content) {
-    int err = placeUnnamed(infoDir, name, content);
-    // Not every file system makes unnamed files, and /proc may be missing.
-    if (err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT || err == EXDEV)
-        err = placeNamed(infoDir, name, content);
+PreparedInfo::PreparedInfo(int infoDir, std::string content, bool flush) : content_(std::move(content)) {
+    fd_ = ::openat(infoDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;  // not on this file system: linkAs writes a named one
+    error_ = writeWhole(fd_, content_, flush);
+}
+
+PreparedInfo::~PreparedInfo() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+PreparedInfo::PreparedInfo(PreparedInfo&& other) noexcept
+    : content_(std::move(other.content_)), fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
+int PreparedInfo::linkAs(int infoDir, const std::string& name) {
+    if (error_ != 0) return error_;
+    if (fd_ >= 0) {
+        // linkat(AT_EMPTY_PATH) needs a privilege; the /proc name does not.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::linkat(AT_FDCWD, self.c_str(), infoDir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno != ENOENT) return errno;  // no /proc: fall through to a named file
+    }
     // The link needs no flush of its own: the item's move, made after it in
-    // the same folder tree, reaches the disk's journal after it.
-    return err;
+    // the same file system, reaches the disk's journal after it.
+    return placeNamed(infoDir, name, content_);
+}
+
+int placeTrashInfo(int infoDir, const std::string& name, std::string_view content) {
+    PreparedInfo info(infoDir, std::string(content), true);
+    return info.linkAs(infoDir, name);
 }
 
 } // namespace kelvo::platform

@@ -9,9 +9,35 @@
 
 namespace kelvo::platform {
 
-// Places `content` as `name` in the info folder open as `infoDir`. 0 on
-// success, else the errno of the step that failed: EEXIST when the name is
-// taken (another item's info, which stays as it is).
+// One info file's text, written ahead into the info folder with no name.
+// Move-only; what is never linked in vanishes when it goes.
+class PreparedInfo {
+public:
+    // Writes `content` into the folder open as `infoDir`; with `flush`, also
+    // to the disk (without it the caller flushes the file system, once for
+    // many). Where no unnamed file can be made, linkAs writes and flushes a
+    // named temporary file instead.
+    PreparedInfo(int infoDir, std::string content, bool flush);
+    ~PreparedInfo();
+    PreparedInfo(PreparedInfo&& other) noexcept;
+    PreparedInfo& operator=(PreparedInfo&&) = delete;
+    PreparedInfo(const PreparedInfo&) = delete;
+    PreparedInfo& operator=(const PreparedInfo&) = delete;
+
+    // Links the text in as `name` in `infoDir` (the folder given above),
+    // never over anything. 0 on success, else errno: EEXIST when the name is
+    // taken, and then another name may be tried.
+    int linkAs(int infoDir, const std::string& name);
+
+private:
+    std::string content_;
+    int fd_ = -1;     // the unnamed file, -1 when none could be made
+    int error_ = 0;   // writing it failed
+};
+
+// Places `content` as `name` in the info folder open as `infoDir`, flushed.
+// 0 on success, else errno; EEXIST when the name is taken (another item's
+// info, which stays as it is).
 int placeTrashInfo(int infoDir, const std::string& name, std::string_view content);
 
 } // namespace kelvo::platform

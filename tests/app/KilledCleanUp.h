@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -37,7 +38,7 @@ struct Figures {
     int orphans = 0;   // info files without their item, empty ones, leftovers in info/
     int moved = 0;     // files in the Trash
     bool killed = false;  // the child was still running when the signal came
-    std::chrono::microseconds took{0};  // the child's move, when it finished
+    std::chrono::microseconds took{0};  // the child's move, when it was not killed
 };
 
 inline std::vector<FileEntry> junkEntries(const std::string& home) {
@@ -49,12 +50,14 @@ inline std::vector<FileEntry> junkEntries(const std::string& home) {
 
 // The child: one clean-up of ~/junk through AppModel, with the real Trash
 // mover and stored files. Writes "moving\n" on stdout just before confirming
-// and "done <microseconds>\n" once the move has returned.
+// and "done <microseconds the move took>\n" at the end.
 inline int runChild() {
     QThreadPool pool;
     AppEnvironment env;
     env.volumeInterval = std::chrono::hours(1);
     env.cleaningMinimum = std::chrono::milliseconds(0);
+    // The bench compares saving cadences.
+    if (const char* ms = std::getenv("KELVO_CHECKPOINT_MS")) env.cleaningCheckpoint = std::chrono::milliseconds(std::atoll(ms));
     env.disk = TestDisk::sources(std::make_shared<TestDisk>());
     env.measurePool = &pool;
     AppModel model(env);
@@ -70,9 +73,14 @@ inline int runChild() {
     std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     model.confirm(plan, selected);
-    while (!(model.cleaning() && model.cleaning()->finished))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // The move has returned once its record is in History.
+    std::optional<std::chrono::steady_clock::time_point> moved;
+    while (!(model.cleaning() && model.cleaning()->finished)) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!moved && !model.history().empty()) moved = std::chrono::steady_clock::now();
+    }
+    if (!moved) moved = std::chrono::steady_clock::now();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(*moved - start);
     std::printf("done %lld\n", static_cast<long long>(took.count()));
     std::fflush(stdout);
     pool.waitForDone();

@@ -94,14 +94,23 @@ CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, c
     const int total = static_cast<int>(entries.size());
     CleanRecord record;
     record.title = title;
+    // Each batch's info files are written ahead and reach the disk together.
+    constexpr int batchSize = 256;
+    std::optional<platform::TrashBatch> batch;
     for (int i = 0; i < total; ++i) {
+        if (i % batchSize == 0) {
+            std::vector<std::string> paths;
+            for (int j = i; j < std::min(total, i + batchSize); ++j) paths.push_back(entries[static_cast<std::size_t>(j)]->path);
+            batch.reset();
+            batch.emplace(paths);
+        }
         const FileEntry& e = *entries[static_cast<std::size_t>(i)];
         if (progress) progress(i, total, platform::lastComponent(e.path));
         if (Safety::isProtected(e.path) || !exists(e.path)) {
             ++record.failed;
             continue;
         }
-        platform::TrashOutcome outcome = platform::moveToTrash(e.path);
+        platform::TrashOutcome outcome = batch->move(static_cast<std::size_t>(i % batchSize));
         if (!outcome.ok()) {
             ++record.failed;
             continue;
