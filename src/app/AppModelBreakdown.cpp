@@ -54,8 +54,8 @@ void AppModel::recordSnapshot() {
     next.push_back(std::move(s));
     if (next.size() > maxSnapshots) next.erase(next.begin(), next.end() - maxSnapshots);
     setSnapshots(std::move(next));
-    Persist::save(snapshots_, Persist::scansFile);
-    if (historyUnsaved_) saveHistory();  // a History write that failed is tried again with any save
+    writer_.save(Persist::scansFile, [snapshots = snapshots_] { Persist::save(snapshots, Persist::scansFile); });
+    if (*historyUnsaved_) saveHistory();  // a History write that failed is tried again with any save
 }
 
 } // namespace kelvo

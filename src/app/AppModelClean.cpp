@@ -14,7 +14,6 @@
 
 #include <QMetaObject>
 
-#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -37,6 +36,7 @@ struct AppModel::CleanRun {
 
     bool kept = false;  // main thread: the record has been handled (kept in History, or had nothing to keep)
     std::chrono::steady_clock::time_point nextCheckpoint;  // main thread
+    std::shared_future<void> firstSaved;  // the record with every entry still to move is on disk
 
     // The record as the file holds it while the move goes on. `lock` guards
     // `soFar` and `movedPaths`, which the mover thread adds to.
@@ -65,6 +65,7 @@ struct AppModel::CleanRun {
 
 // The mover thread's whole work. Nothing is thrown out of it.
 void AppModel::moveToTrash(const std::shared_ptr<CleanRun>& run, const TrashMover& mover) {
+    run->firstSaved.wait();  // nothing moves before the file names it
     CleanRecord record;
     try {
         record = mover(
@@ -125,7 +126,7 @@ void AppModel::confirm(const CleanPlan& plan, const std::set<std::string>& selec
     cleanRuns_.push_back(run);
     // Before anything moves: the entries still to move are on disk, so
     // whatever a kill cuts short can be found again.
-    saveHistory();
+    run->firstSaved = saveHistory();
     run->nextCheckpoint = env_.steadyNow() + env_.cleaningCheckpoint;
     auto work = [run, mover = env_.trashMover] { moveToTrash(run, mover); };
     try {
@@ -161,13 +162,11 @@ void AppModel::applyCleanProgress(int done, const std::string& name) {
 
 void AppModel::checkpointCleanUp(CleanRun& run) {
     if (run.kept) return;
-    const auto start = env_.steadyNow();
-    if (start < run.nextCheckpoint) return;
+    const auto now = env_.steadyNow();
+    if (now < run.nextCheckpoint) return;
+    // The writer keeps only the newest of the saves waiting for their turn.
     saveHistory();
-    // A large History costs more to write: the saves then come further apart,
-    // so they never take more than a fifth of the main thread.
-    const auto end = env_.steadyNow();
-    run.nextCheckpoint = end + std::max<std::chrono::steady_clock::duration>(env_.cleaningCheckpoint, 4 * (end - start));
+    run.nextCheckpoint = now + env_.cleaningCheckpoint;
 }
 
 std::vector<CleanRecord> AppModel::filedHistory() {
@@ -251,10 +250,11 @@ void AppModel::settleCleanUps() {
         changed = true;  // the file still holds it as moving
         if (!run->record->items.empty()) history.insert(history.begin(), *run->record);
     }
+    cleanRuns_.clear();
     // Written without touching the published list: its views are going too.
     // A History write that failed earlier is tried once more here.
-    if (changed || historyUnsaved_) historyUnsaved_ = !Persist::save(history, Persist::historyFile);
-    cleanRuns_.clear();
+    writer_.drain();
+    if (changed || *historyUnsaved_) saveHistoryAs(std::move(history));
 }
 
 } // namespace kelvo

@@ -1,7 +1,7 @@
-// AppModel: reading and writing "history.json". A write that failed (a full
-// disk) leaves the record only in memory; it is written again at the next
-// save of either stored file and at quit, so it does not vanish at the next
-// start.
+// AppModel: reading and writing "history.json". Writes go to the serial
+// writer, off the main thread. A write that failed (a full disk) leaves the
+// record only in memory; it is written again at the next save of either
+// stored file and at quit, so it does not vanish at the next start.
 #include "app/AppModel.h"
 
 #include "core/safety/InterruptedCleanUp.h"
@@ -16,6 +16,12 @@ void AppModel::loadHistory() {
     if (finishInterruptedCleanUps(history_)) saveHistory();
 }
 
-void AppModel::saveHistory() { historyUnsaved_ = !Persist::save(filedHistory(), Persist::historyFile); }
+std::shared_future<void> AppModel::saveHistory() { return saveHistoryAs(filedHistory()); }
+
+std::shared_future<void> AppModel::saveHistoryAs(std::vector<CleanRecord> records) {
+    return writer_.save(Persist::historyFile, [records = std::move(records), unsaved = historyUnsaved_] {
+        *unsaved = !Persist::save(records, Persist::historyFile);
+    });
+}
 
 } // namespace kelvo

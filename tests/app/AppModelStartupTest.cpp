@@ -41,6 +41,12 @@ std::vector<Snapshot> series(std::size_t n, Date newest) {
 
 std::string storedFile(const char* name) { return Persist::dir() + "/" + name; }
 
+// The file is written off the main thread: read it as it stands now.
+std::vector<Snapshot> storedSnapshots() {
+    auto decoded = Persist::decodeSnapshots(kelvo::testing::readFile(storedFile(Persist::scansFile)));
+    return decoded ? *decoded : std::vector<Snapshot>{};
+}
+
 // Everything one test needs: a fixture home, a stand-in disk, a pool that
 // outlives the model, and an environment pointing at them.
 struct Rig {
@@ -148,10 +154,8 @@ void AppModelStartupTest::readsMissingOrUndecodableFilesAsEmpty() {
     // With no snapshot, the start-up measurement records one, and the file
     // then holds exactly that one.
     QTRY_COMPARE(model.snapshots().size(), 1u);
-    auto stored = Persist::decodeSnapshots(kelvo::testing::readFile(storedFile(Persist::scansFile)));
-    QVERIFY(stored);
-    QCOMPARE(stored->size(), 1u);
-    QVERIFY((*stored)[0] == model.snapshots()[0]);
+    QTRY_COMPARE(storedSnapshots().size(), 1u);
+    QVERIFY(storedSnapshots()[0] == model.snapshots()[0]);
 }
 
 void AppModelStartupTest::recordsAStartupSnapshotOnlyWhenStale_data() {
@@ -189,8 +193,7 @@ void AppModelStartupTest::recordsAStartupSnapshotOnlyWhenStale() {
         // The newest `expected - 1` of the old ones stay, in order, before the new one.
         std::vector<Snapshot> kept(before.end() - (expected - 1), before.end());
         QVERIFY((std::vector<Snapshot>(after.begin(), after.end() - 1) == kept));
-        auto stored = Persist::decodeSnapshots(kelvo::testing::readFile(storedFile(Persist::scansFile)));
-        QVERIFY(stored && *stored == after);
+        QTRY_VERIFY(storedSnapshots() == after);
     } else {
         QVERIFY(after == before);
     }

@@ -204,8 +204,8 @@ void CleanUpTest::scanThenCleanMovesTheChosenFilesIntoTheTrash() {
     // History holds it first, in memory and on disk.
     QCOMPARE(model.history().size(), 2u);
     QCOMPARE(model.history()[1].title, std::string("Earlier"));
+    QTRY_VERIFY(storedHistory(rig).size() == 2u && storedHistory(rig)[0].id == record.id);
     std::vector<CleanRecord> stored = storedHistory(rig);
-    QCOMPARE(stored.size(), 2u);
     QVERIFY(stored[0].id == record.id);
     QCOMPARE(stored[0].items.size(), record.items.size());
 
@@ -359,7 +359,7 @@ void CleanUpTest::recordIsSavedBeforeTheMinimumTimeEnds() {
     // The move is quick: the record is in History and on disk while the
     // overlay still shows its progress.
     QTRY_COMPARE(model.history().size(), 1u);
-    QCOMPARE(storedHistory(rig).size(), 1u);
+    QTRY_COMPARE(storedHistory(rig).size(), 1u);
     QVERIFY(!finished(model));
     QVERIFY(model.findings().empty());
     QTRY_VERIFY(finished(model));

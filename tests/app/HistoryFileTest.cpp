@@ -23,6 +23,11 @@ std::vector<CleanRecord> storedHistory() {
     return decoded ? *decoded : std::vector<CleanRecord>{};
 }
 
+std::vector<Snapshot> storedSnapshots() {
+    auto decoded = Persist::decodeSnapshots(readFile(Persist::dir() + "/" + Persist::scansFile));
+    return decoded ? *decoded : std::vector<Snapshot>{};
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -72,9 +77,12 @@ void HistoryFileTest::theRecordIsOnDiskWhileTheMoveGoesOn() {
     env.cleaningCheckpoint = 0ms;
     auto halfway = std::make_shared<std::latch>(1);
     auto release = std::make_shared<std::latch>(1);
-    // Holds the move after its second item, until released.
-    env.trashMover = [halfway, release](const std::vector<FileEntry>& items, const std::string& title,
-                                        const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
+    auto atStart = std::make_shared<std::vector<CleanRecord>>();
+    // Notes the file as the move begins, and holds the move after its second
+    // item, until released.
+    env.trashMover = [halfway, release, atStart](const std::vector<FileEntry>& items, const std::string& title,
+                                                 const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
+        *atStart = storedHistory();
         int count = 0;
         return Cleaner::run(items, title, progress, [&](const TrashedItem& item) {
             moved(item);
@@ -88,15 +96,15 @@ void HistoryFileTest::theRecordIsOnDiskWhileTheMoveGoesOn() {
     std::vector<FileEntry> entries;
     for (const char* name : {"a", "b", "c", "d"}) entries.push_back(entryOf(rig.home.write(std::string(".cache/") + name, name), 7));
     model.confirm(planOf(entries), pathsOf(entries));
-    // Before anything moves, the file already names every entry.
-    std::vector<CleanRecord> stored = storedHistory();
-    QCOMPARE(stored.size(), 2u);
-    QCOMPARE(stored[0].pending.size(), 4u);
     halfway->wait();
+    // Before anything moved, the file already named every entry.
+    QCOMPARE(atStart->size(), 2u);
+    QCOMPARE((*atStart)[0].pending.size(), 4u);
+    QVERIFY((*atStart)[0].items.empty());
     // What has moved, and what is still to move, are on disk mid-move; the
     // published History does not show the clean-up yet.
     QTRY_VERIFY(storedHistory().size() == 2 && storedHistory()[0].items.size() == 2);
-    stored = storedHistory();
+    std::vector<CleanRecord> stored = storedHistory();
     QCOMPARE(stored[0].items[0].original, entries[0].path);
     QVERIFY(exists(stored[0].items[1].trashed));
     QCOMPARE(stored[0].pending.size(), 2u);
@@ -107,6 +115,7 @@ void HistoryFileTest::theRecordIsOnDiskWhileTheMoveGoesOn() {
     release->count_down();
     QTRY_VERIFY(finished(model));
     // At the end: the record first, finished, as the published one.
+    QTRY_VERIFY(!storedHistory().empty() && storedHistory()[0].pending.empty());
     stored = storedHistory();
     QCOMPARE(stored.size(), 2u);
     QVERIFY(stored[0].pending.empty());
@@ -159,7 +168,7 @@ void HistoryFileTest::theNextStartFinishesACleanUpCutShort() {
     QVERIFY(model.history()[1] == older);
     QVERIFY(!exists(orphan));  // its item never left its place
     QVERIFY(exists(c));
-    QVERIFY(storedHistory() == model.history());  // saved at once
+    QTRY_VERIFY(storedHistory() == model.history());  // saved at once
     // What it found can be put back.
     QCOMPARE(model.restore(0).toStdString(), std::string("Restored 2 items."));
     QCOMPARE(readFile(b), std::string("b"));
@@ -181,6 +190,11 @@ void HistoryFileTest::aFailedWriteIsWrittenAgainAtTheNextSaveAndAtQuit() {
             QVERIFY(limit.active());
             model->confirm(planOf({entryOf(file, 1)}), {file});
             QTRY_VERIFY(finished(*model));
+            // A small save after it: once it is on disk, the writer has
+            // tried History's under the limit too.
+            const std::size_t snapshots = model->snapshots().size() + 1;
+            model->recordSnapshot();
+            QTRY_COMPARE(storedSnapshots().size(), snapshots);
         }
         QCOMPARE(model->history().size(), 2u);
         QCOMPARE(storedHistory().size(), 1u);  // the disk was full
@@ -189,6 +203,7 @@ void HistoryFileTest::aFailedWriteIsWrittenAgainAtTheNextSaveAndAtQuit() {
         } else {
             model->recordSnapshot();  // any later save
         }
+        QTRY_COMPARE(storedHistory().size(), 2u);
         const std::vector<CleanRecord> stored = storedHistory();
         QCOMPARE(stored.size(), 2u);
         QCOMPARE(stored[0].items.at(0).original, file);
