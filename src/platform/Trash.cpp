@@ -344,8 +344,6 @@ TrashBatch::TrashBatch(const std::vector<std::string>& paths) : paths_(paths) {
     if (currentProfile().kind == ProfileKind::mac) return;  // no info files there
     items_.reserve(paths.size());
     const std::string date = deletionDate(std::time(nullptr));
-    std::vector<std::pair<dev_t, int>> toFlush;  // one info folder per file system
-    std::vector<Fd> infoFolders;
     for (const std::string& path : paths) {
         Item& item = items_.emplace_back();
         struct stat st {};
@@ -358,15 +356,14 @@ TrashBatch::TrashBatch(const std::vector<std::string>& paths) : paths_(paths) {
         Fd info = openFolder(item.to->dir.fd.get(), "info", false);
         if (!info.valid()) continue;  // the move finds the same and says so
         item.info.emplace(info.get(), formatTrashInfo(item.to->pathValue, date), false);
-        struct stat at {};
-        if (::fstat(info.get(), &at) == 0 &&
-            std::none_of(toFlush.begin(), toFlush.end(), [&](const auto& f) { return f.first == at.st_dev; })) {
-            toFlush.emplace_back(at.st_dev, info.get());
-            infoFolders.push_back(std::move(info));
-        }
     }
-    // Every info text on the disk before the first is linked in.
-    for (const auto& [device, fd] : toFlush) ::syncfs(fd);
+    // Every info text on the disk before the first is linked in. Writing all
+    // of them out first lets one journal commit carry them all, so each
+    // later wait is short; the file system's other data is not waited for.
+    for (Item& item : items_)
+        if (item.info) item.info->startFlush();
+    for (Item& item : items_)
+        if (item.info) item.info->finishFlush();
 }
 
 TrashBatch::~TrashBatch() = default;

@@ -84,6 +84,14 @@ int PreparedInfo::linkAs(int infoDir, const std::string& name) {
     return placeNamed(infoDir, name, content_);
 }
 
+void PreparedInfo::startFlush() const {
+    if (fd_ >= 0 && error_ == 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void PreparedInfo::finishFlush() {
+    if (fd_ >= 0 && error_ == 0 && ::fdatasync(fd_) != 0) error_ = errno ? errno : EIO;
+}
+
 int placeTrashInfo(int infoDir, const std::string& name, std::string_view content) {
     PreparedInfo info(infoDir, std::string(content), true);
     return info.linkAs(infoDir, name);

@@ -29,6 +29,12 @@ public:
     // taken, and then another name may be tried.
     int linkAs(int infoDir, const std::string& name);
 
+    // Flushing many together: startFlush sets the text on its way to the
+    // disk, finishFlush waits until it is there (a failure then refuses
+    // linkAs). Nothing to do for a named one, which linkAs flushes itself.
+    void startFlush() const;
+    void finishFlush();
+
 private:
     std::string content_;
     int fd_ = -1;     // the unnamed file, -1 when none could be made
