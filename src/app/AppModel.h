@@ -316,8 +316,16 @@ private:
     std::shared_future<void> saveHistory();
     // Queues a write of the given list as "history.json".
     std::shared_future<void> saveHistoryAs(std::vector<CleanRecord> records);
-    // Start-up: History from its file, clean-ups cut short finished from the Trash.
-    void loadHistory();
+    // Start-up: History (clean-ups cut short finished from the Trash) and
+    // snapshots read on the writer, then published on the main thread.
+    void loadStoredFiles();
+    // What needs the stored lists calls this first: once they are read, it
+    // publishes them now if their event has not come yet.
+    void ensureLoaded();
+    void applyLoaded();
+    // Destruction: the load's result reaches nobody, but the lists are taken
+    // as read (unpublished) for the last save.
+    void settleLoading();
     // Destruction: waits for every move still running and saves its record.
     void settleCleanUps();
 
@@ -345,6 +353,10 @@ private:
     ScanProgressValue scanProgressCopy_;
     QTimer progressPoll_{this};
     std::vector<std::shared_ptr<CleanRun>> cleanRuns_;  // until each has finished or been settled
+    // The lists read at start-up, handed from the writer to the main thread.
+    struct StoredLists;
+    std::shared_ptr<StoredLists> loaded_;
+    bool listsLoaded_ = false;
     // Set by the writer: the last write of "history.json" failed.
     std::shared_ptr<std::atomic<bool>> historyUnsaved_ = std::make_shared<std::atomic<bool>>(false);
 

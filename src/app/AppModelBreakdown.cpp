@@ -30,6 +30,7 @@ void AppModel::refreshBreakdown(bool recordIfStale) {
 }
 
 void AppModel::publishMeasurement(const StorageBreakdown& measured, bool recordIfStale) {
+    ensureLoaded();  // staleness goes by the stored snapshots
     setBreakdown(measured);
     setBreakdownReady(true);
     if (recordIfStale && newestSnapshotIsStale()) recordSnapshot();
@@ -44,6 +45,7 @@ bool AppModel::newestSnapshotIsStale() const {
 }
 
 void AppModel::recordSnapshot() {
+    ensureLoaded();
     Snapshot s;
     s.date = env_.now();
     s.free = breakdown_.free;

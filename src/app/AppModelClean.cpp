@@ -110,6 +110,7 @@ void AppModel::confirm(const CleanPlan& plan, const std::set<std::string>& selec
     std::vector<FileEntry> chosen = chosenEntries(plan, selected);
     setSheet(std::nullopt);
     if (chosen.empty()) return;
+    ensureLoaded();  // the record goes in front of the stored ones
 
     CleaningState state;
     state.total = static_cast<int>(chosen.size());
@@ -191,6 +192,7 @@ void AppModel::moveReturned(const std::shared_ptr<CleanRun>& run) {
 
 void AppModel::keepRecord(CleanRun& run) {
     if (run.kept) return;
+    ensureLoaded();
     run.kept = true;
     CleanRecord record;
     {

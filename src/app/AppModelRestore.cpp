@@ -8,6 +8,7 @@
 namespace kelvo {
 
 std::string AppModel::restore(const CleanRecord& record) {
+    ensureLoaded();
     Cleaner::RestoreOutcome outcome = Cleaner::restore(record);
     // Only the restored record's row changes: its card stays as it is, open or closed.
     for (std::size_t i = 0; i < history_.size(); ++i)

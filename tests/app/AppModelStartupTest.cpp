@@ -104,9 +104,8 @@ void AppModelStartupTest::seedsTheVolumeAndLoadsStoredFiles() {
     QCOMPARE(model.breakdown().free, 300);
     QVERIFY((model.breakdown().cats == std::map<KelvoCategory, std::int64_t>{{KelvoCategory::system, 700}}));
     QVERIFY(!model.breakdownReady());
-    QCOMPARE(model.history().size(), 1u);
-    QCOMPARE(model.history()[0].title, std::string("Smart Scan clean-up"));
-    QCOMPARE(model.snapshots().size(), 2u);
+    // The stored files are read off the main thread: not here yet.
+    QVERIFY(model.history().empty() && model.snapshots().empty());
     QCOMPARE(model.largeThresholdMB(), 500.0);
     QVERIFY(model.fdaGranted());
     QVERIFY(model.scanProgress());
@@ -118,8 +117,12 @@ void AppModelStartupTest::seedsTheVolumeAndLoadsStoredFiles() {
     QVERIFY(!model.sheet() && !model.cleaning() && !model.lastScan() && !model.requestedScreen());
     QVERIFY(!model.engine());
 
+    QTRY_COMPARE(model.history().size(), 1u);
+    QCOMPARE(model.history()[0].title, std::string("Smart Scan clean-up"));
+    QCOMPARE(model.snapshots().size(), 2u);
     QTRY_VERIFY(model.breakdownReady());
     QCOMPARE(model.breakdown().cats.size(), 7u);
+    QCOMPARE(model.snapshots().size(), 2u);  // the newest is an hour old: none recorded
 }
 
 void AppModelStartupTest::seededSystemIsClampedAtZero() {
@@ -183,7 +186,7 @@ void AppModelStartupTest::recordsAStartupSnapshotOnlyWhenStale() {
     if (existing > 0) Persist::save(before, Persist::scansFile);
 
     AppModel model(rig.env());
-    QCOMPARE(model.snapshots().size(), static_cast<std::size_t>(existing));
+    QVERIFY(model.snapshots().empty());  // read off the main thread: not here yet
     QTRY_VERIFY(model.breakdownReady());
 
     const std::vector<Snapshot>& after = model.snapshots();

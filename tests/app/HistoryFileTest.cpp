@@ -158,7 +158,7 @@ void HistoryFileTest::theNextStartFinishesACleanUpCutShort() {
     Persist::save(std::vector<CleanRecord>{nothing, cut, older});
 
     AppModel model(rig.env());
-    QCOMPARE(model.history().size(), 2u);
+    QTRY_COMPARE(model.history().size(), 2u);
     const CleanRecord& finishedCut = model.history()[0];
     QCOMPARE(finishedCut.id, cut.id);
     QVERIFY(finishedCut.pending.empty());

@@ -11,6 +11,8 @@
 #include "support/FixtureHome.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QThreadPool>
 
 #include <chrono>
@@ -143,6 +145,11 @@ inline Figures trial(const FixtureHome& fx, const std::map<std::string, std::str
         env.measurePool = &pool;
         {
             AppModel model(env);
+            // The lists are read off the main thread and published once.
+            QEventLoop published;
+            QObject::connect(&model, &AppModel::historyChanged, &published, &QEventLoop::quit);
+            QTimer::singleShot(10000, &published, &QEventLoop::quit);
+            published.exec();
             for (const CleanRecord& r : model.history())
                 for (const TrashedItem& item : r.items)
                     if (!item.restored) listed.insert(item.trashed);
