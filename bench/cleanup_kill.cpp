@@ -6,7 +6,7 @@
 // saving it only before and after, and prints what a record of 2,000 items
 // weighs in "history.json".
 //
-//   cleanup_kill [--files N] [--trials T] [--runs R]
+//   cleanup_kill [--files N] [--trials T] [--runs R] [--checkpoint-ms M]
 //
 // This program is also the child that does each clean-up (see
 // tests/app/KilledCleanUp.h).
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 
 using namespace kelvo;
 using namespace kelvo::testing;
@@ -52,24 +53,26 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], killed::childFlag) == 0) return killed::runChild();
     int files = 2000, trials = 20, runs = 5;
+    std::string checkpoint = "250";  // AppEnvironment's cadence
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--files")) files = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--trials")) trials = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--checkpoint-ms")) checkpoint = argv[i + 1];
     }
 
     // Alternating, so that the machine's load falls on both alike.
     std::vector<std::chrono::microseconds> saving, endsOnly;
     std::size_t weight = 0;
     for (int r = 0; r < runs; ++r) {
-        auto a = wholeRuns(files, 1, "1000", &weight);
+        auto a = wholeRuns(files, 1, checkpoint.c_str(), &weight);
         auto b = wholeRuns(files, 1, "3600000", nullptr);
         saving.insert(saving.end(), a.begin(), a.end());
         endsOnly.insert(endsOnly.end(), b.begin(), b.end());
     }
     const double withMs = medianMs(saving), withoutMs = medianMs(endsOnly);
     std::printf("files=%d whole-runs=%d\n", files, runs);
-    std::printf("clean-up saving every second: median %.1f ms\n", withMs);
+    std::printf("clean-up saving every %s ms: median %.1f ms\n", checkpoint.c_str(), withMs);
     std::printf("clean-up saving before and after only: median %.1f ms\n", withoutMs);
     std::printf("ratio=%.3f\n", withoutMs > 0 ? withMs / withoutMs : 0.0);
     std::printf("history.json with one record of %d items: %zu bytes (%.0f per item)\n", files, weight,

@@ -54,7 +54,7 @@ struct AppEnvironment {
             return Cleaner::run(items, title, progress, moved);
         };
     // A clean-up's record is saved while its move goes on, at most this often.
-    std::chrono::milliseconds cleaningCheckpoint = std::chrono::milliseconds(1000);
+    std::chrono::milliseconds cleaningCheckpoint = std::chrono::milliseconds(250);
 };
 
 } // namespace kelvo

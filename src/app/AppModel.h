@@ -96,9 +96,11 @@ public:
     static const std::array<Screen, 9> allScreens;
 
     // Start-up, in order: the volume's figures (all used space as system),
-    // History and snapshots from the storage folder, threshold 500, the Full
-    // Disk Access probe, an idle scan progress, the start-up measurement (which
-    // records a snapshot when none is newer than 12 hours), the volume timer.
+    // History and snapshots read from the storage folder off the main thread
+    // (published when read, or at once by the first call that needs them),
+    // threshold 500, the Full Disk Access probe, an idle scan progress, the
+    // start-up measurement (which records a snapshot when none is newer than
+    // 12 hours), the volume timer.
     explicit AppModel(AppEnvironment env = {}, QObject* parent = nullptr);
     ~AppModel() override;
 

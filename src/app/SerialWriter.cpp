@@ -56,7 +56,12 @@ void SerialWriter::loop() {
         queue_.pop_front();
         busy_ = true;
         g.unlock();
-        job.run();
+        try {
+            job.run();
+        } catch (...) {
+            // A save that could not be made (out of memory) leaves the old
+            // file; the writer goes on with the next one.
+        }
         job.done->set_value();
         g.lock();
         busy_ = false;

@@ -21,11 +21,15 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
+// Waits until the file is on the disk. A file system that cannot flush
+// (EINVAL) has nothing more to wait for.
+int flushed(int fd) { return ::fdatasync(fd) == 0 || errno == EINVAL ? 0 : (errno ? errno : EIO); }
+
 // Written whole (and on the disk, with `flush`), or the errno of what failed.
 int writeWhole(int fd, std::string_view content, bool flush) {
     errno = 0;
-    if (!writeAll(fd, content) || (flush && ::fsync(fd) != 0)) return errno ? errno : EIO;
-    return 0;
+    if (!writeAll(fd, content)) return errno ? errno : EIO;
+    return flush ? flushed(fd) : 0;
 }
 
 // A hidden name that no Trash reader takes for an info file (it does not end
@@ -89,7 +93,7 @@ void PreparedInfo::startFlush() const {
 }
 
 void PreparedInfo::finishFlush() {
-    if (fd_ >= 0 && error_ == 0 && ::fdatasync(fd_) != 0) error_ = errno ? errno : EIO;
+    if (fd_ >= 0 && error_ == 0) error_ = flushed(fd_);
 }
 
 int placeTrashInfo(int infoDir, const std::string& name, std::string_view content) {

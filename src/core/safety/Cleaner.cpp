@@ -94,8 +94,9 @@ CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, c
     const int total = static_cast<int>(entries.size());
     CleanRecord record;
     record.title = title;
-    // Each batch's info files are written ahead and reach the disk together.
-    constexpr int batchSize = 256;
+    // Each batch's info files are written ahead and reach the disk together
+    // (two descriptors held per item of a batch).
+    constexpr int batchSize = 128;
     std::optional<platform::TrashBatch> batch;
     for (int i = 0; i < total; ++i) {
         if (i % batchSize == 0) {
