@@ -31,6 +31,11 @@ struct Fd {
     }
 };
 
+// The hidden name a write to `name` starts from: "." + name + ".tmp-" + suffix.
+std::string temporaryPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+
+} // namespace
+
 std::string randomSuffix() {
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::uint8_t raw[8];
@@ -43,9 +48,6 @@ std::string randomSuffix() {
     return s;
 }
 
-// The hidden name a write to `name` starts from: "." + name + ".tmp-" + suffix.
-std::string temporaryPrefix(const std::string& name) { return "." + name + ".tmp-"; }
-
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -56,7 +58,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string name = lastComponent(path);

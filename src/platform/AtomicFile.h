@@ -35,6 +35,11 @@ FileRead readWholeFileStatus(const std::string& path, std::size_t maxBytes = SIZ
 // The whole file; nothing when missing or unreadable.
 std::optional<std::string> readWholeFile(const std::string& path);
 
+// Eight random letters and digits, for a temporary file's name.
+std::string randomSuffix();
+// Writes all of `bytes` to `fd`, through short writes and interruptions.
+bool writeAll(int fd, std::string_view bytes);
+
 // Removes the temporary files that writes to `path` left behind when the
 // process stopped mid-write (".<name>.tmp-*" beside it; regular files only).
 // Only while no write to `path` runs.

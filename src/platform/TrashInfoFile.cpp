@@ -1,25 +1,15 @@
 #include "platform/TrashInfoFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <string>
-#include <sys/random.h>
 #include <unistd.h>
 #include <utility>
 
 namespace kelvo::platform {
 namespace {
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 // Waits until the file is on the disk. A file system that cannot flush
 // (EINVAL) has nothing more to wait for.
@@ -34,15 +24,7 @@ int writeWhole(int fd, std::string_view content, bool flush) {
 
 // A hidden name that no Trash reader takes for an info file (it does not end
 // in ".trashinfo").
-std::string temporaryName() {
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::uint8_t raw[10] = {};
-    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw))
-        for (std::size_t i = 0; i < sizeof raw; ++i) raw[i] = static_cast<std::uint8_t>(::getpid() + i * 31);
-    std::string name = ".kelvo-info-";
-    for (std::uint8_t b : raw) name.push_back(alphabet[b % (sizeof alphabet - 1)]);
-    return name;
-}
+std::string temporaryName() { return ".kelvo-info-" + randomSuffix(); }
 
 int placeNamed(int infoDir, const std::string& name, std::string_view content) {
     std::string temp;
