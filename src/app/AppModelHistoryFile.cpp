@@ -1,7 +1,8 @@
 // AppModel: reading the stored files at start-up and writing "history.json".
-// Both go through the serial writer, off the main thread. A write that failed (a full disk) leaves the
-// record only in memory; it is written again at the next save of either
-// stored file and at quit, so it does not vanish at the next start.
+// Both go through the serial writer, off the main thread. A write that failed
+// (a full disk) leaves the record only in memory; it is written again at the
+// next save of either stored file and at quit, so it does not vanish at the
+// next start.
 #include "app/AppModel.h"
 
 #include "core/safety/InterruptedCleanUp.h"
@@ -20,7 +21,6 @@ struct AppModel::StoredLists {
     bool ready = false;
     std::vector<CleanRecord> history;
     std::vector<Snapshot> snapshots;
-
 };
 
 void AppModel::loadStoredFiles() {
