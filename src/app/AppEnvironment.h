@@ -46,10 +46,15 @@ struct AppEnvironment {
     // Threads of the scan's walk, duplicate finder and photo analyser; 0: one per core.
     unsigned scanThreads = 0;
     // Moves a clean-up's entries to the Trash; blocking, called on the
-    // clean-up's own thread, progress reported on that thread.
-    std::function<CleanRecord(const std::vector<FileEntry>&, const std::string&, const Cleaner::Progress&)>
+    // clean-up's own thread, progress and each moved item reported on that thread.
+    std::function<CleanRecord(const std::vector<FileEntry>&, const std::string&, const Cleaner::Progress&,
+                              const Cleaner::Moved&)>
         trashMover = [](const std::vector<FileEntry>& items, const std::string& title,
-                        const Cleaner::Progress& progress) { return Cleaner::run(items, title, progress); };
+                        const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
+            return Cleaner::run(items, title, progress, moved);
+        };
+    // A clean-up's record is saved while its move goes on, at most this often.
+    std::chrono::milliseconds cleaningCheckpoint = std::chrono::milliseconds(250);
 };
 
 } // namespace kelvo

@@ -8,9 +8,10 @@
 // only; measuring runs on the environment's pool and comes back through
 // watchers owned by the model, so a model that has gone away receives nothing.
 // Its destructor never waits for a running measurement or scan: it asks them
-// to stop and leaves the pools (owned by main) to finish them. The one wait it
-// makes is for a clean-up whose move is still running, so that the move's
-// History record is saved before the process goes (the move is bounded).
+// to stop and leaves the pools (owned by main) to finish them. It waits for a
+// clean-up whose move is still running, so that the move's History record is
+// saved before the process goes (the move is bounded), and for the stored
+// files' writer, which saves off the main thread, to finish what it was given.
 //
 // The aspects are split across files: AppModelStartup.cpp (start-up, volume
 // timer, Full Disk Access, phase and overlay), AppModelBreakdown.cpp
@@ -22,6 +23,7 @@
 #include "app/FindingListModel.h"
 #include "app/HistoryListModel.h"
 #include "app/PredictionValue.h"
+#include "app/SerialWriter.h"
 #include "app/SnapshotListModel.h"
 #include "core/intelligence/AskContext.h"
 #include "core/model/CleanPlan.h"
@@ -41,6 +43,8 @@
 #include <QVariantList>
 
 #include <array>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -92,9 +96,11 @@ public:
     static const std::array<Screen, 9> allScreens;
 
     // Start-up, in order: the volume's figures (all used space as system),
-    // History and snapshots from the storage folder, threshold 500, the Full
-    // Disk Access probe, an idle scan progress, the start-up measurement (which
-    // records a snapshot when none is newer than 12 hours), the volume timer.
+    // History and snapshots read from the storage folder off the main thread
+    // (published when read, or at once by the first call that needs them),
+    // threshold 500, the Full Disk Access probe, an idle scan progress, the
+    // start-up measurement (which records a snapshot when none is newer than
+    // 12 hours), the volume timer.
     explicit AppModel(AppEnvironment env = {}, QObject* parent = nullptr);
     ~AppModel() override;
 
@@ -301,6 +307,27 @@ private:
     void moveReturned(const std::shared_ptr<CleanRun>& run);
     void keepRecord(CleanRun& run);
     void finishCleanUp(const std::shared_ptr<CleanRun>& run);
+    // Saves the clean-up's record as it stands, when its turn has come.
+    void checkpointCleanUp(CleanRun& run);
+    // History as "history.json" holds it: the records of clean-ups still
+    // moving (newest first, with what they have yet to move), then `history`.
+    std::vector<CleanRecord> filedHistory();
+    // Queues a write of filedHistory() on the writer; ready once written. A
+    // write that fails is tried again at the next save of either stored file
+    // and at quit (AppModelHistoryFile.cpp).
+    std::shared_future<void> saveHistory();
+    // Queues a write of the given list as "history.json".
+    std::shared_future<void> saveHistoryAs(std::vector<CleanRecord> records);
+    // Start-up: History (clean-ups cut short finished from the Trash) and
+    // snapshots read on the writer, then published on the main thread.
+    void loadStoredFiles();
+    // What needs the stored lists calls this first: once they are read, it
+    // publishes them now if their event has not come yet.
+    void ensureLoaded();
+    void applyLoaded();
+    // Destruction: the load's result reaches nobody, but the lists are taken
+    // as read (unpublished) for the last save.
+    void settleLoading();
     // Destruction: waits for every move still running and saves its record.
     void settleCleanUps();
 
@@ -328,12 +355,21 @@ private:
     ScanProgressValue scanProgressCopy_;
     QTimer progressPoll_{this};
     std::vector<std::shared_ptr<CleanRun>> cleanRuns_;  // until each has finished or been settled
+    // The lists read at start-up, handed from the writer to the main thread.
+    struct StoredLists;
+    std::shared_ptr<StoredLists> loaded_;
+    bool listsLoaded_ = false;
+    // Set by the writer: the last write of "history.json" failed.
+    std::shared_ptr<std::atomic<bool>> historyUnsaved_ = std::make_shared<std::atomic<bool>>(false);
 
     FindingListModel findingsModel_{findings_, this};
     FindingListModel photoFindingsModel_{photoFindings_, this};
     HistoryListModel historyModel_{history_, this};
     SnapshotListModel snapshotsModel_{snapshots_, this};
     QTimer volumeTimer_{this};
+    // Writes the stored files in order, off the main thread; destroyed first,
+    // so quitting waits for every save asked for.
+    SerialWriter writer_;
 };
 
 std::string_view rawValue(AppModel::Screen s);

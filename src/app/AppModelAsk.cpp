@@ -12,6 +12,9 @@ PredictionValue AppModel::predictionValue() const {
     return PredictionValue::from(Predictor::predict(snapshots_), snapshots_.size());
 }
 
-void AppModel::replaceSnapshots(std::vector<Snapshot> snapshots) { setSnapshots(std::move(snapshots)); }
+void AppModel::replaceSnapshots(std::vector<Snapshot> snapshots) {
+    ensureLoaded();  // the stored list, arriving later, must not replace this one
+    setSnapshots(std::move(snapshots));
+}
 
 } // namespace kelvo

@@ -30,6 +30,7 @@ void AppModel::refreshBreakdown(bool recordIfStale) {
 }
 
 void AppModel::publishMeasurement(const StorageBreakdown& measured, bool recordIfStale) {
+    ensureLoaded();  // staleness goes by the stored snapshots
     setBreakdown(measured);
     setBreakdownReady(true);
     if (recordIfStale && newestSnapshotIsStale()) recordSnapshot();
@@ -44,6 +45,7 @@ bool AppModel::newestSnapshotIsStale() const {
 }
 
 void AppModel::recordSnapshot() {
+    ensureLoaded();
     Snapshot s;
     s.date = env_.now();
     s.free = breakdown_.free;
@@ -54,7 +56,8 @@ void AppModel::recordSnapshot() {
     next.push_back(std::move(s));
     if (next.size() > maxSnapshots) next.erase(next.begin(), next.end() - maxSnapshots);
     setSnapshots(std::move(next));
-    Persist::save(snapshots_, Persist::scansFile);
+    writer_.save(Persist::scansFile, [snapshots = snapshots_] { Persist::save(snapshots, Persist::scansFile); });
+    if (*historyUnsaved_) saveHistory();  // a History write that failed is tried again with any save
 }
 
 } // namespace kelvo

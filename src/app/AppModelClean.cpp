@@ -5,6 +5,10 @@
 // then waits out the overlay's minimum time before showing the summary. An
 // uninstall plan moves its application first and its leftovers only once the
 // application is in the Trash (core/apps/Uninstall.h).
+// While the move goes on, "history.json" holds the clean-up's record as it
+// stands (what has moved, and what is still to move) from before the first
+// item moves, saved again as items move, so a process killed mid-move leaves
+// a record that the next start finishes from the Trash.
 #include "app/AppModel.h"
 
 #include "app/CleanUpRules.h"
@@ -16,6 +20,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 namespace kelvo {
 
@@ -34,6 +39,22 @@ struct AppModel::CleanRun {
 
     bool kept = false;  // main thread: the record has been handled (kept in History, or had nothing to keep)
     std::string notice;  // written by the mover before `record`: why an uninstall moved nothing
+    std::chrono::steady_clock::time_point nextCheckpoint;  // main thread
+    std::shared_future<void> firstSaved;  // the record with every entry still to move is on disk
+
+    // The record as the file holds it while the move goes on. `lock` guards
+    // `soFar` and `movedPaths`, which the mover thread adds to.
+    CleanRecord soFar;  // id, start date and title; the items moved so far
+    std::unordered_set<std::string> movedPaths;
+
+    CleanRecord moving() {
+        std::lock_guard g(lock);
+        CleanRecord r = soFar;
+        std::unordered_set<std::string> listed = movedPaths;
+        for (const FileEntry& e : chosen)
+            if (listed.insert(e.path).second) r.pending.push_back(TrashedItem{e.path, "", e.size, false});
+        return r;
+    }
 
     // Runs `f` on the model's thread, unless the model is going away. Posting
     // under the lock is what makes this safe: the destructor clears `receiver`
@@ -48,18 +69,29 @@ struct AppModel::CleanRun {
 
 // The mover thread's whole work. Nothing is thrown out of it.
 void AppModel::moveToTrash(const std::shared_ptr<CleanRun>& run, const TrashMover& mover) {
+    run->firstSaved.wait();  // nothing moves before the file names it
     CleanRecord record;
     try {
-        record = mover(run->chosen, run->title, [run](int done, int, const std::string& name) {
-            run->post([done, name](AppModel& m) { m.applyCleanProgress(done, name); });
-        });
+        record = mover(
+            run->chosen, run->title,
+            [run](int done, int, const std::string& name) {
+                run->post([done, name](AppModel& m) { m.applyCleanProgress(done, name); });
+            },
+            [run](const TrashedItem& item) {
+                {
+                    std::lock_guard g(run->lock);
+                    run->soFar.items.push_back(item);
+                    run->movedPaths.insert(item.original);
+                }
+                run->post([run](AppModel& m) { m.checkpointCleanUp(*run); });
+            });
     } catch (...) {
         // What was moved before the failure is not known: report the whole
         // clean-up as failed rather than as a success.
         record = CleanRecord{};
         record.title = run->title;
         record.date = Clock::now();
-        record.failed = static_cast<int>(run->chosen.size());
+        record.failed = static_cast<std::int64_t>(run->chosen.size());
     }
     {
         std::lock_guard g(run->lock);
@@ -82,6 +114,7 @@ void AppModel::confirm(const CleanPlan& plan, const std::set<std::string>& selec
     std::vector<FileEntry> chosen = chosenEntries(plan, selected);
     setSheet(std::nullopt);
     if (chosen.empty()) return;
+    ensureLoaded();  // the record goes in front of the stored ones
 
     CleaningState state;
     state.total = static_cast<int>(chosen.size());
@@ -93,12 +126,19 @@ void AppModel::confirm(const CleanPlan& plan, const std::set<std::string>& selec
     run->title = plan.title;
     run->started = env_.steadyNow();
     run->receiver = this;
+    run->soFar.date = Clock::now();  // the Trash's deletion dates go by the real clock
+    run->soFar.title = plan.title;
     cleanRuns_.push_back(run);
+    // Before anything moves: the entries still to move are on disk, so
+    // whatever a kill cuts short can be found again.
+    run->firstSaved = saveHistory();
+    run->nextCheckpoint = env_.steadyNow() + env_.cleaningCheckpoint;
     TrashMover mover = env_.trashMover;
     if (auto application = Uninstall::application(plan, selected))
         mover = [mover, application = *application, notice = &run->notice](
-                    const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& progress) {
-            Uninstall::Outcome out = Uninstall::moveApplicationFirst(items, application, title, progress, mover);
+                    const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& progress,
+                    const Cleaner::Moved& moved) {
+            Uninstall::Outcome out = Uninstall::moveApplicationFirst(items, application, title, progress, moved, mover);
             *notice = std::move(out.notice);
             return std::move(out.record);
         };
@@ -134,6 +174,23 @@ void AppModel::applyCleanProgress(int done, const std::string& name) {
     setCleaning(std::move(next));
 }
 
+void AppModel::checkpointCleanUp(CleanRun& run) {
+    if (run.kept) return;
+    const auto now = env_.steadyNow();
+    if (now < run.nextCheckpoint) return;
+    // The writer keeps only the newest of the saves waiting for their turn.
+    saveHistory();
+    run.nextCheckpoint = now + env_.cleaningCheckpoint;
+}
+
+std::vector<CleanRecord> AppModel::filedHistory() {
+    std::vector<CleanRecord> out;
+    for (auto it = cleanRuns_.rbegin(); it != cleanRuns_.rend(); ++it)
+        if (!(*it)->kept) out.push_back((*it)->moving());
+    out.insert(out.end(), history_.begin(), history_.end());
+    return out;
+}
+
 void AppModel::moveReturned(const std::shared_ptr<CleanRun>& run) {
     keepRecord(*run);
     const auto elapsed = env_.steadyNow() - run->started;
@@ -148,17 +205,19 @@ void AppModel::moveReturned(const std::shared_ptr<CleanRun>& run) {
 
 void AppModel::keepRecord(CleanRun& run) {
     if (run.kept) return;
+    ensureLoaded();
     run.kept = true;
     CleanRecord record;
     {
         std::lock_guard g(run.lock);
         record = *run.record;
     }
-    if (record.items.empty()) return;  // a clean-up that moved nothing is not kept
-    std::vector<CleanRecord> next = history_;
-    next.insert(next.begin(), std::move(record));
-    setHistory(std::move(next));
-    Persist::save(history_, Persist::historyFile);
+    if (!record.items.empty()) {  // a clean-up that moved nothing is not kept
+        std::vector<CleanRecord> next = history_;
+        next.insert(next.begin(), std::move(record));
+        setHistory(std::move(next));
+    }
+    saveHistory();  // in either case the file no longer holds the clean-up as moving
 }
 
 void AppModel::finishCleanUp(const std::shared_ptr<CleanRun>& run) {
@@ -172,7 +231,7 @@ void AppModel::finishCleanUp(const std::shared_ptr<CleanRun>& run) {
         summary.finished = true;
         summary.freed = record.freed();
         summary.moved = static_cast<int>(record.items.size());
-        summary.failed = record.failed;
+        summary.failed = static_cast<int>(record.failed);  // a new record's: at most the chosen entries
         summary.done = summary.total;
         summary.notice = run->notice;
         setCleaning(std::move(summary));
@@ -196,7 +255,7 @@ void AppModel::settleCleanUps() {
         run->receiver = nullptr;
     }
     std::vector<CleanRecord> history = history_;
-    bool grew = false;
+    bool changed = false;
     for (const auto& run : cleanRuns_) {
         {
             std::unique_lock g(run->lock);
@@ -204,13 +263,14 @@ void AppModel::settleCleanUps() {
         }
         if (run->kept) continue;  // already in History and saved
         run->kept = true;
-        if (run->record->items.empty()) continue;
-        history.insert(history.begin(), *run->record);
-        grew = true;
+        changed = true;  // the file still holds it as moving
+        if (!run->record->items.empty()) history.insert(history.begin(), *run->record);
     }
-    // Written without touching the published list: its views are going too.
-    if (grew) Persist::save(history, Persist::historyFile);
     cleanRuns_.clear();
+    // Written without touching the published list: its views are going too.
+    // A History write that failed earlier is tried once more here.
+    writer_.drain();
+    if (changed || *historyUnsaved_) saveHistoryAs(std::move(history));
 }
 
 } // namespace kelvo

@@ -4,11 +4,11 @@
 
 #include "app/CleanUpRules.h"
 #include "core/safety/Cleaner.h"
-#include "core/safety/Persist.h"
 
 namespace kelvo {
 
 std::string AppModel::restore(const CleanRecord& record) {
+    ensureLoaded();
     Cleaner::RestoreOutcome outcome = Cleaner::restore(record);
     // Only the restored record's row changes: its card stays as it is, open or closed.
     for (std::size_t i = 0; i < history_.size(); ++i)
@@ -17,7 +17,7 @@ std::string AppModel::restore(const CleanRecord& record) {
             Q_EMIT historyChanged();
             break;
         }
-    Persist::save(history_, Persist::historyFile);  // also when no record matched
+    saveHistory();  // also when no record matched
     refreshVolume();
     return restoreMessage(outcome.restored, outcome.failed);
 }

@@ -18,9 +18,10 @@ AppModel::AppModel(AppEnvironment env, QObject* parent) : QObject(parent), env_(
     const StorageBreakdown seeded = assembleBreakdown({}, {}, total, free);  // system = used, clamped at 0
     breakdown_ = {total, free, {{KelvoCategory::system, seeded.cats.at(KelvoCategory::system)}}};
     // 2. breakdownReady, phase, findings, selection, sheet and cleaning start empty.
-    // 3, 4. Missing or undecodable files read as empty lists.
-    history_ = Persist::loadHistory(Persist::historyFile);
-    snapshots_ = Persist::loadSnapshots(Persist::scansFile);
+    // 3, 4. Missing or undecodable files read as empty lists. Read off the
+    // main thread; they arrive through the event loop, or at once when
+    // something needs them first.
+    loadStoredFiles();
     // 5. largeThresholdMB_ is 500 by its initialiser.
     // 6.
     fdaGranted_ = checkFDA();
@@ -45,6 +46,7 @@ AppModel::~AppModel() {
     // winds down; their watchers go with this object, so the results reach
     // nobody. A scan left running would also hold up the pool's wait at exit.
     stop_.request_stop();
+    settleLoading();
     if (engine_) engine_->flag().cancel();
     // The one wait: a clean-up whose move is still running is waited for and
     // its History record saved, so quitting mid-clean-up loses no record.

@@ -96,6 +96,7 @@ void AppModel::setCleaning(std::optional<CleaningState> cleaning) {
 }
 
 void AppModel::setHistory(std::vector<CleanRecord> history) {
+    ensureLoaded();  // the stored list, arriving later, must not replace this one
     historyModel_.change([&] { history_ = std::move(history); });
     Q_EMIT historyChanged();
 }

@@ -23,7 +23,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         for (const TrashedItem& i : r.items) n += i.restored ? 1 : 0;
         return n;
     }
-    case failedRole: return r.failed;
+    case failedRole: return static_cast<qlonglong>(r.failed);
     case summaryRole: return historySummary(r);
     case fullyRestoredRole: return fullyRestored(r);
     case overflowRole: return historyOverflow(static_cast<int>(r.items.size()));

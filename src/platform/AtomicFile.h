@@ -2,6 +2,8 @@
 // Whole-file reads and atomic whole-file replacement: readers see either the
 // old file or the new one, never a part, even if the process stops mid-write.
 // Blocking; any thread; one writer per target at a time.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +27,22 @@ struct FileRead {
     std::string bytes;  // only when ok
 };
 
-// The whole file, or why not.
-FileRead readWholeFileStatus(const std::string& path);
+// The whole file, or why not. Only a regular file (a link to one is
+// followed) is read, opened without waiting: a FIFO, a device or a folder is
+// unreadable, never opened for reading, and so is a file larger than
+// `maxBytes`.
+FileRead readWholeFileStatus(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 // The whole file; nothing when missing or unreadable.
 std::optional<std::string> readWholeFile(const std::string& path);
+
+// Eight random letters and digits, for a temporary file's name.
+std::string randomSuffix();
+// Writes all of `bytes` to `fd`, through short writes and interruptions.
+bool writeAll(int fd, std::string_view bytes);
+
+// Removes the temporary files that writes to `path` left behind when the
+// process stopped mid-write (".<name>.tmp-*" beside it; regular files only).
+// Only while no write to `path` runs.
+void removeLeftoverTemporaries(const std::string& path);
 
 } // namespace kelvo::platform

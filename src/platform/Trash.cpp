@@ -4,6 +4,7 @@
 #include "platform/PathText.h"
 #include "platform/Profile.h"
 #include "platform/TrashInfo.h"
+#include "platform/TrashInfoFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,52 +150,86 @@ std::string candidateName(const std::string& base, int attempt, std::size_t maxL
     return stem + suffix + ext;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Moves `path` into a freedesktop Trash folder, recording `pathValue` (the
-// original location as the .trashinfo states it).
-TrashOutcome moveIntoFreedesktop(const std::string& path, const TrashDir& dir, const std::string& pathValue) {
+// original location as the .trashinfo states it). `prepared`, when given, is
+// its info text written ahead into that Trash's info folder; else it is
+// written and flushed here.
+TrashOutcome moveIntoFreedesktop(const std::string& path, const TrashDir& dir, const std::string& pathValue,
+                                 PreparedInfo* prepared = nullptr) {
     Fd files = openFolder(dir.fd.get(), "files", false);
     Fd info = openFolder(dir.fd.get(), "info", false);
     if (!files.valid() || !info.valid()) return failure(TrashError::noTrash, errno);
     const std::string base = lastComponent(path);
     if (base.empty()) return failure(TrashError::failed, EINVAL);
-    const std::string content = formatTrashInfo(pathValue, deletionDate(std::time(nullptr)));
+    std::optional<PreparedInfo> own;
+    if (!prepared) prepared = &own.emplace(info.get(), formatTrashInfo(pathValue, deletionDate(std::time(nullptr))), true);
 
     for (int attempt = 1; attempt <= maxTries; ++attempt) {
         std::string name = candidateName(base, attempt, NAME_MAX - infoSuffix.size());
         std::string infoName = name + std::string(infoSuffix);
-        // The info file claims the name: whoever creates it first owns it.
-        Fd out(::openat(info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!out.valid()) {
-            if (errno == EEXIST) continue;
-            return failure(TrashError::failed, errno);
-        }
-        bool written = writeAll(out.get(), content);
-        int writeError = errno;
-        out = Fd();
-        if (!written) {
-            ::unlinkat(info.get(), infoName.c_str(), 0);
-            return failure(TrashError::failed, writeError);
+        // The info file claims the name: whoever links it in first owns it.
+        // It is whole before it has a name, so no reader sees a part of it.
+        if (int err = prepared->linkAs(info.get(), infoName); err != 0) {
+            if (err == EEXIST) continue;
+            return failure(TrashError::failed, err);
         }
         if (::renameat2(AT_FDCWD, path.c_str(), files.get(), name.c_str(), RENAME_NOREPLACE) == 0)
             return TrashOutcome{joined(dir.path, "files/" + name)};
         int err = errno;
-        ::unlinkat(info.get(), infoName.c_str(), 0);  // ours, created above: never another's
+        ::unlinkat(info.get(), infoName.c_str(), 0);  // ours, linked above: never another's
         if (err == EEXIST) continue;                   // a stray item without info holds the name
         if (err == ENOENT) return failure(TrashError::missing, err);
         return failure(err == EXDEV ? TrashError::noTrash : TrashError::failed, err);
     }
     return failure(TrashError::failed, EEXIST);
+}
+
+// Where a freedesktop move of `path` goes: the Trash folder, and the Path
+// its info records.
+struct Destination {
+    TrashDir dir;
+    std::string pathValue;
+};
+
+// The Trash of another file system's top folder; a failure in `why`.
+std::optional<Destination> topdirDestination(const std::string& path, const std::string& topdir, uid_t uid,
+                                             TrashOutcome& why) {
+    const std::string realTop = resolvedPath(topdir);
+    const std::string realParent = resolvedPath(parentOf(path));
+    const std::string name = lastComponent(path);
+    if (realTop.empty() || realParent.empty() || name.empty()) {
+        why = failure(TrashError::noTrash, errno);
+        return std::nullopt;
+    }
+    const std::string full = joined(realParent, name);
+    auto dir = isInside(full, realTop) ? topdirTrash(realTop, uid) : std::nullopt;
+    if (!dir) {
+        why = failure(TrashError::noTrash);
+        return std::nullopt;
+    }
+    return Destination{std::move(*dir), full.substr(realTop == "/" ? 1 : realTop.size() + 1)};
+}
+
+// The Trash moveToTrash uses for the item at `path` (lstat as `st`), on the
+// linux profile: the home Trash on its file system, else that file system's.
+std::optional<Destination> destinationOf(const std::string& path, const struct stat& st, TrashOutcome& why) {
+    const std::string home = currentProfile().homeTrash();
+    auto homeDevice = home.empty() ? std::nullopt : deviceOfNearest(home);
+    if (homeDevice && *homeDevice == st.st_dev) {
+        TrashDir dir{Fd(makeFolders(home) ? ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1), home};
+        if (!dir.fd.valid()) {
+            why = failure(TrashError::noTrash, errno);
+            return std::nullopt;
+        }
+        return Destination{std::move(dir), normalizePath(path)};
+    }
+    // Another file system: its own Trash or nothing (never copy and delete).
+    const std::string topdir = topdirOf(parentOf(path));
+    if (topdir.empty()) {
+        why = failure(TrashError::noTrash);
+        return std::nullopt;
+    }
+    return topdirDestination(path, topdir, ::getuid(), why);
 }
 
 TrashOutcome moveToMacTrash(const std::string& path) {
@@ -282,36 +318,66 @@ std::string topdirOf(const std::string& folder) {
 TrashOutcome moveToTopdirTrash(const std::string& path, const std::string& topdir, uid_t uid) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return failure(TrashError::missing, errno);
-    const std::string realTop = resolvedPath(topdir);
-    const std::string realParent = resolvedPath(parentOf(path));
-    const std::string name = lastComponent(path);
-    if (realTop.empty() || realParent.empty() || name.empty()) return failure(TrashError::noTrash, errno);
-    const std::string full = joined(realParent, name);
-    if (!isInside(full, realTop)) return failure(TrashError::noTrash);
-    std::string rel = full.substr(realTop == "/" ? 1 : realTop.size() + 1);
-    auto dir = topdirTrash(realTop, uid);
-    if (!dir) return failure(TrashError::noTrash);
-    return moveIntoFreedesktop(path, *dir, rel);
+    TrashOutcome why;
+    auto to = topdirDestination(path, topdir, uid, why);
+    return to ? moveIntoFreedesktop(path, to->dir, to->pathValue) : why;
 }
 
 TrashOutcome moveToTrash(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return failure(TrashError::missing, errno);
-    const Profile& profile = currentProfile();
-    if (profile.kind == ProfileKind::mac) return moveToMacTrash(path);
+    if (currentProfile().kind == ProfileKind::mac) return moveToMacTrash(path);
+    TrashOutcome why;
+    auto to = destinationOf(path, st, why);
+    return to ? moveIntoFreedesktop(path, to->dir, to->pathValue) : why;
+}
 
-    const std::string home = profile.homeTrash();
-    auto homeDevice = home.empty() ? std::nullopt : deviceOfNearest(home);
-    if (homeDevice && *homeDevice == st.st_dev) {
-        if (!makeFolders(home)) return failure(TrashError::noTrash, errno);
-        TrashDir dir{Fd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), home};
-        if (!dir.fd.valid()) return failure(TrashError::noTrash, errno);
-        return moveIntoFreedesktop(path, dir, normalizePath(path));
+// One item of a batch: where it goes and its info written ahead, or why it
+// cannot go.
+struct TrashBatch::Item {
+    std::optional<Destination> to;
+    std::optional<PreparedInfo> info;
+    TrashOutcome why;
+};
+
+TrashBatch::TrashBatch(const std::vector<std::string>& paths) : paths_(paths) {
+    if (currentProfile().kind == ProfileKind::mac) return;  // no info files there
+    items_.reserve(paths.size());
+    const std::string date = deletionDate(std::time(nullptr));
+    for (const std::string& path : paths) {
+        Item& item = items_.emplace_back();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            item.why = failure(TrashError::missing, errno);
+            continue;
+        }
+        item.to = destinationOf(path, st, item.why);
+        if (!item.to) continue;
+        Fd info = openFolder(item.to->dir.fd.get(), "info", false);
+        if (!info.valid()) continue;  // the move finds the same and says so
+        item.info.emplace(info.get(), formatTrashInfo(item.to->pathValue, date), false);
     }
-    // Another file system: its own Trash or nothing (never copy and delete).
-    const std::string topdir = topdirOf(parentOf(path));
-    if (topdir.empty()) return failure(TrashError::noTrash);
-    return moveToTopdirTrash(path, topdir, ::getuid());
+    // Every info text on the disk before the first is linked in. Writing all
+    // of them out first lets one journal commit carry them all, so each
+    // later wait is short; the file system's other data is not waited for.
+    for (Item& item : items_)
+        if (item.info) item.info->startFlush();
+    for (Item& item : items_)
+        if (item.info) item.info->finishFlush();
+}
+
+TrashBatch::~TrashBatch() = default;
+
+TrashOutcome TrashBatch::move(std::size_t i) {
+    if (i >= paths_.size()) return failure(TrashError::failed, EINVAL);
+    if (items_.empty()) return moveToTrash(paths_[i]);  // the mac profile
+    Item& item = items_[i];
+    if (!item.to) {
+        // Gone before the batch was made; it may be back since.
+        struct stat st {};
+        return ::lstat(paths_[i].c_str(), &st) == 0 ? moveToTrash(paths_[i]) : item.why;
+    }
+    return moveIntoFreedesktop(paths_[i], item.to->dir, item.to->pathValue, item.info ? &*item.info : nullptr);
 }
 
 TrashOutcome putBack(const std::string& trashed, const std::string& original) {
@@ -389,6 +455,60 @@ std::optional<std::string> recordedOriginal(const std::string& trashed) {
     std::string base = trashBase(parentOf(parentOf(trashed)));
     if (base.empty()) return std::nullopt;
     return joined(base, info->path);
+}
+
+std::vector<TrashEntry> trashEntriesFor(const std::string& original, std::time_t since) {
+    const Profile& profile = currentProfile();
+    const std::string base = lastComponent(original);
+    if (profile.kind != ProfileKind::linux || base.empty()) return {};
+
+    // The Trash folders the mover could have used, as moveToTrash picks them.
+    std::vector<std::string> trashDirs;
+    const std::string parent = parentOf(original);
+    const auto device = deviceOfNearest(parent);
+    const std::string home = profile.homeTrash();
+    if (!device) return {};
+    if (!home.empty() && deviceOfNearest(home) == device) {
+        trashDirs.push_back(home);
+    } else {
+        std::string nearest = parent;
+        struct stat st {};
+        while (nearest.size() > 1 && ::stat(nearest.c_str(), &st) != 0) nearest = parentOf(nearest);
+        const std::string topdir = topdirOf(nearest);
+        if (topdir.empty()) return {};
+        const std::string uidText = std::to_string(::getuid());
+        trashDirs.push_back(joined(topdir, ".Trash/" + uidText));
+        trashDirs.push_back(joined(topdir, ".Trash-" + uidText));
+    }
+    // The same place as the mover wrote it: normalised, or with its parent
+    // resolved on another file system.
+    const std::string plain = normalizePath(original);
+    const std::string realParent = resolvedPath(parent);
+    const std::string resolved = realParent.empty() ? std::string() : joined(realParent, base);
+
+    std::vector<TrashEntry> out;
+    constexpr int maxGap = 64;  // names freed since (restored, emptied) leave gaps in the series
+    for (const std::string& dir : trashDirs) {
+        int gap = 0;
+        for (int attempt = 1; attempt <= maxTries && gap < maxGap; ++attempt) {
+            const std::string name = candidateName(base, attempt, NAME_MAX - infoSuffix.size());
+            const std::string trashed = joined(dir, "files/" + name);
+            const std::string info = joined(dir, "info/" + name + std::string(infoSuffix));
+            struct stat st {};
+            if (::lstat(info.c_str(), &st) != 0) {
+                ++gap;
+                continue;
+            }
+            gap = 0;
+            auto parsed = parseTrashInfo(readSmallFile(info));
+            auto recorded = recordedOriginal(trashed);
+            if (!parsed || !recorded || (*recorded != plain && *recorded != resolved)) continue;
+            auto deleted = parseDeletionDate(parsed->deletionDate);
+            if (!deleted || *deleted < since) continue;
+            out.push_back(TrashEntry{trashed, info, ::lstat(trashed.c_str(), &st) == 0});
+        }
+    }
+    return out;
 }
 
 bool isInTrashFiles(const std::string& path) {

@@ -5,7 +5,9 @@
 // ($XDG_DATA_HOME/Trash) when it lies on the same file system, else to the
 // Trash of its file system's top folder ($topdir/.Trash/$uid when .Trash is a
 // sticky folder and not a link, else $topdir/.Trash-$uid). Its .trashinfo is
-// created first, exclusively, so two movers never pick one name.
+// put in place first, whole and flushed, without replacing anything, so two
+// movers never pick one name and no reader sees half an info file; a move
+// that fails removes it again.
 // mac profile: plain "~/.Trash", unique names ("a.txt", "a 2.txt", ...), no info.
 //
 // Nothing is ever overwritten, copied or deleted: every move is one
@@ -15,7 +17,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <ctime>
 #include <sys/types.h>
+#include <vector>
 
 namespace kelvo::platform {
 
@@ -38,6 +42,26 @@ struct TrashOutcome {
 // Moves the item into the current profile's Trash; on success `path` is its
 // path inside the Trash (in files/ on linux).
 TrashOutcome moveToTrash(const std::string& path);
+
+// Moves many items one after the other, each as moveToTrash would, with the
+// info files of all of them written ahead and flushed to the disk together:
+// one flush for the batch rather than one per item (a flush costs
+// milliseconds, a move microseconds). Holds two descriptors per item until
+// it goes; one thread.
+class TrashBatch {
+public:
+    explicit TrashBatch(const std::vector<std::string>& paths);
+    ~TrashBatch();
+    TrashBatch(const TrashBatch&) = delete;
+    TrashBatch& operator=(const TrashBatch&) = delete;
+    // Moves paths[i]. Each item once.
+    TrashOutcome move(std::size_t i);
+
+private:
+    struct Item;
+    std::vector<std::string> paths_;
+    std::vector<Item> items_;
+};
 
 // The Trash of another file system, with its top folder and the user id given
 // (so it can be exercised on a stand-in folder). The .trashinfo Path is
@@ -73,6 +97,19 @@ bool hasTrashInfo(const std::string& trashed);
 // (a relative Path is resolved against its Trash's top folder); nothing when
 // there is no readable info or its Path climbs with "..".
 std::optional<std::string> recordedOriginal(const std::string& trashed);
+
+// An item of this user's Trash whose .trashinfo names a given original place.
+struct TrashEntry {
+    std::string trashed;   // its path in files/
+    std::string info;      // its .trashinfo
+    bool present = false;  // something is at `trashed`
+};
+
+// The entries of the Trash a move of `original` would use (linux profile)
+// whose info records `original` and a deletion no earlier than `since`:
+// what a mover cut short had done. The names a mover gives are tried in its
+// order; nothing is created or changed.
+std::vector<TrashEntry> trashEntriesFor(const std::string& original, std::time_t since);
 
 // True when `path` is, exactly as written, a direct entry of a Trash files
 // folder: the profile's home Trash files folder or, on linux, the files folder

@@ -65,6 +65,34 @@ std::string deletionDate(std::time_t when) {
     return std::string(buf, n);
 }
 
+std::optional<std::time_t> parseDeletionDate(std::string_view date) {
+    if (date.size() != 19 || date[4] != '-' || date[7] != '-' || date[10] != 'T' || date[13] != ':' ||
+        date[16] != ':')
+        return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t len) {
+        int v = 0;
+        for (std::size_t i = at; i < at + len; ++i) {
+            if (date[i] < '0' || date[i] > '9') return -1;
+            v = v * 10 + (date[i] - '0');
+        }
+        return v;
+    };
+    std::tm local{};
+    local.tm_year = number(0, 4) - 1900;
+    local.tm_mon = number(5, 2) - 1;
+    local.tm_mday = number(8, 2);
+    local.tm_hour = number(11, 2);
+    local.tm_min = number(14, 2);
+    local.tm_sec = number(17, 2);
+    if (local.tm_year < -1899 || local.tm_mon < 0 || local.tm_mday < 0 || local.tm_hour < 0 || local.tm_min < 0 ||
+        local.tm_sec < 0)
+        return std::nullopt;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    return t;
+}
+
 std::string formatTrashInfo(std::string_view originalPath, std::string_view date) {
     std::string out = "[Trash Info]\nPath=";
     out += percentEncodePath(originalPath);

@@ -29,6 +29,10 @@ std::string percentDecode(std::string_view text);
 // "YYYY-MM-DDThh:mm:ss" of a moment in the local time zone.
 std::string deletionDate(std::time_t when);
 
+// The moment a "YYYY-MM-DDThh:mm:ss" in the local time zone stands for;
+// nothing when it is not of that form.
+std::optional<std::time_t> parseDeletionDate(std::string_view date);
+
 std::string formatTrashInfo(std::string_view originalPath, std::string_view date);
 
 // Reads what another implementation may have written: the "[Trash Info]" group

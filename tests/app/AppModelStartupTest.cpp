@@ -41,6 +41,12 @@ std::vector<Snapshot> series(std::size_t n, Date newest) {
 
 std::string storedFile(const char* name) { return Persist::dir() + "/" + name; }
 
+// The file is written off the main thread: read it as it stands now.
+std::vector<Snapshot> storedSnapshots() {
+    auto decoded = Persist::decodeSnapshots(kelvo::testing::readFile(storedFile(Persist::scansFile)));
+    return decoded ? *decoded : std::vector<Snapshot>{};
+}
+
 // Everything one test needs: a fixture home, a stand-in disk, a pool that
 // outlives the model, and an environment pointing at them.
 struct Rig {
@@ -98,9 +104,8 @@ void AppModelStartupTest::seedsTheVolumeAndLoadsStoredFiles() {
     QCOMPARE(model.breakdown().free, 300);
     QVERIFY((model.breakdown().cats == std::map<KelvoCategory, std::int64_t>{{KelvoCategory::system, 700}}));
     QVERIFY(!model.breakdownReady());
-    QCOMPARE(model.history().size(), 1u);
-    QCOMPARE(model.history()[0].title, std::string("Smart Scan clean-up"));
-    QCOMPARE(model.snapshots().size(), 2u);
+    // The stored files are read off the main thread: not here yet.
+    QVERIFY(model.history().empty() && model.snapshots().empty());
     QCOMPARE(model.largeThresholdMB(), 500.0);
     QVERIFY(model.fdaGranted());
     QVERIFY(model.scanProgress());
@@ -112,8 +117,12 @@ void AppModelStartupTest::seedsTheVolumeAndLoadsStoredFiles() {
     QVERIFY(!model.sheet() && !model.cleaning() && !model.lastScan() && !model.requestedScreen());
     QVERIFY(!model.engine());
 
+    QTRY_COMPARE(model.history().size(), 1u);
+    QCOMPARE(model.history()[0].title, std::string("Smart Scan clean-up"));
+    QCOMPARE(model.snapshots().size(), 2u);
     QTRY_VERIFY(model.breakdownReady());
     QCOMPARE(model.breakdown().cats.size(), 7u);
+    QCOMPARE(model.snapshots().size(), 2u);  // the newest is an hour old: none recorded
 }
 
 void AppModelStartupTest::seededSystemIsClampedAtZero() {
@@ -148,10 +157,8 @@ void AppModelStartupTest::readsMissingOrUndecodableFilesAsEmpty() {
     // With no snapshot, the start-up measurement records one, and the file
     // then holds exactly that one.
     QTRY_COMPARE(model.snapshots().size(), 1u);
-    auto stored = Persist::decodeSnapshots(kelvo::testing::readFile(storedFile(Persist::scansFile)));
-    QVERIFY(stored);
-    QCOMPARE(stored->size(), 1u);
-    QVERIFY((*stored)[0] == model.snapshots()[0]);
+    QTRY_COMPARE(storedSnapshots().size(), 1u);
+    QVERIFY(storedSnapshots()[0] == model.snapshots()[0]);
 }
 
 void AppModelStartupTest::recordsAStartupSnapshotOnlyWhenStale_data() {
@@ -179,7 +186,7 @@ void AppModelStartupTest::recordsAStartupSnapshotOnlyWhenStale() {
     if (existing > 0) Persist::save(before, Persist::scansFile);
 
     AppModel model(rig.env());
-    QCOMPARE(model.snapshots().size(), static_cast<std::size_t>(existing));
+    QVERIFY(model.snapshots().empty());  // read off the main thread: not here yet
     QTRY_VERIFY(model.breakdownReady());
 
     const std::vector<Snapshot>& after = model.snapshots();
@@ -189,8 +196,7 @@ void AppModelStartupTest::recordsAStartupSnapshotOnlyWhenStale() {
         // The newest `expected - 1` of the old ones stay, in order, before the new one.
         std::vector<Snapshot> kept(before.end() - (expected - 1), before.end());
         QVERIFY((std::vector<Snapshot>(after.begin(), after.end() - 1) == kept));
-        auto stored = Persist::decodeSnapshots(kelvo::testing::readFile(storedFile(Persist::scansFile)));
-        QVERIFY(stored && *stored == after);
+        QTRY_VERIFY(storedSnapshots() == after);
     } else {
         QVERIFY(after == before);
     }

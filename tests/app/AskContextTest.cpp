@@ -93,6 +93,7 @@ void AskContextTest::contextIsTheCurrentStateMadeAfreshEachTime() {
 void AskContextTest::predictionRowsForThePredictScreen() {
     Rig rig;
     AppModel model(rig.env());
+    QTRY_VERIFY(model.breakdownReady());  // the stored snapshots are in, the start-up one recorded
     QSignalSpy changed(&model, &AppModel::snapshotsChanged);
     // Over one day: apps grows 2 MB, media shrinks 4 MB, caches stays.
     model.replaceSnapshots({snapshot(t0 - 24h, 500, {{"apps", 10'000'000}, {"media", 9'000'000}, {"caches", 3}}),

@@ -205,8 +205,8 @@ void CleanUpTest::scanThenCleanMovesTheChosenFilesIntoTheTrash() {
     // History holds it first, in memory and on disk.
     QCOMPARE(model.history().size(), 2u);
     QCOMPARE(model.history()[1].title, std::string("Earlier"));
+    QTRY_VERIFY(storedHistory(rig).size() == 2u && storedHistory(rig)[0].id == record.id);
     std::vector<CleanRecord> stored = storedHistory(rig);
-    QCOMPARE(stored.size(), 2u);
     QVERIFY(stored[0].id == record.id);
     QCOMPARE(stored[0].items.size(), record.items.size());
 
@@ -348,7 +348,8 @@ void CleanUpTest::anAllFailedCleanUpAddsNoRecord() {
     QCOMPARE(model.cleaning()->failed, 2);
     QCOMPARE(model.cleaning()->freed, 0);
     QVERIFY(model.history().empty());
-    QVERIFY(!exists(rig.stored(Persist::historyFile)));
+    // The file held the clean-up while it moved; no record is left of it.
+    QVERIFY(storedHistory(rig).empty());
     QVERIFY(model.findings() == findings);
     QCOMPARE(model.selection(), (std::set<std::string>{missing, kept}));
     QVERIFY(exists(key));
@@ -408,7 +409,7 @@ void CleanUpTest::recordIsSavedBeforeTheMinimumTimeEnds() {
     // The move is quick: the record is in History and on disk while the
     // overlay still shows its progress.
     QTRY_COMPARE(model.history().size(), 1u);
-    QCOMPARE(storedHistory(rig).size(), 1u);
+    QTRY_COMPARE(storedHistory(rig).size(), 1u);
     QVERIFY(!finished(model));
     QVERIFY(model.findings().empty());
     QTRY_VERIFY(finished(model));
@@ -425,9 +426,9 @@ void CleanUpTest::aSlowMoveShowsTheSummaryAtOnce() {
         return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(steady->load()));
     };
     env.trashMover = [steady](const std::vector<FileEntry>& items, const std::string& title,
-                              const Cleaner::Progress& progress) {
+                              const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
         steady->fetch_add(std::chrono::steady_clock::duration(5s).count());
-        return Cleaner::run(items, title, progress);
+        return Cleaner::run(items, title, progress, moved);
     };
     env.cleaningMinimum = 1800ms;
     AppModel model(env);
@@ -443,8 +444,8 @@ void CleanUpTest::modelGoingAwayMidMoveStillSavesTheRecord() {
     auto started = std::make_shared<std::latch>(1);
     auto release = std::make_shared<std::latch>(1);
     env.trashMover = [started, release](const std::vector<FileEntry>& items, const std::string& title,
-                                        const Cleaner::Progress& progress) {
-        CleanRecord r = Cleaner::run(items, title, progress);  // moved, but not yet returned
+                                        const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
+        CleanRecord r = Cleaner::run(items, title, progress, moved);  // moved, but not yet returned
         started->count_down();
         release->wait();
         return r;

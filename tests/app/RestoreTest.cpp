@@ -26,6 +26,12 @@ AppEnvironment withoutMinimum(FlowRig& rig) {
     return env;
 }
 
+// One record, every item of it restored.
+bool allRestored(const std::vector<CleanRecord>& stored) {
+    return stored.size() == 1 &&
+           std::all_of(stored[0].items.begin(), stored[0].items.end(), [](const TrashedItem& i) { return i.restored; });
+}
+
 std::vector<CleanRecord> storedHistory(const FlowRig& rig) {
     auto decoded = Persist::decodeHistory(readFile(rig.stored(Persist::historyFile)));
     return decoded ? *decoded : std::vector<CleanRecord>{};
@@ -104,11 +110,9 @@ void RestoreTest::putsTheFilesBackByteForByte() {
         QVERIFY(item.restored);
         QVERIFY(!std::filesystem::exists(item.trashed));
     }
-    std::vector<CleanRecord> stored = storedHistory(rig);
-    QCOMPARE(stored.size(), 1u);
-    for (const TrashedItem& item : stored[0].items) QVERIFY(item.restored);
     QCOMPARE(model.breakdown().total, 5'000);
     QCOMPARE(model.breakdown().free, 1'234);
+    QTRY_VERIFY(allRestored(storedHistory(rig)));
 
     // Nothing is left to restore.
     QCOMPARE(model.restore(0), QString("Restored 0 items."));
@@ -132,9 +136,7 @@ void RestoreTest::refusesAnOccupiedPathThenSucceedsOnceItIsFree() {
     std::filesystem::remove(b);
     QCOMPARE(model.restore(0), QString("Restored 1 item."));
     QCOMPARE(readFile(b), std::string("original b"));
-    const std::vector<CleanRecord> stored = storedHistory(rig);
-    QCOMPARE(stored.size(), 1u);
-    for (const TrashedItem& item : stored[0].items) QVERIFY(item.restored);
+    QTRY_VERIFY(allRestored(storedHistory(rig)));
 }
 
 void RestoreTest::savesHistoryEvenWhenNoRecordMatches() {
@@ -146,7 +148,7 @@ void RestoreTest::savesHistoryEvenWhenNoRecordMatches() {
     QVERIFY(!std::filesystem::exists(rig.stored(Persist::historyFile)));
     QCOMPARE(QString::fromStdString(model.restore(stray)), oneFailed);
     QVERIFY(model.history().empty());
-    QCOMPARE(readFile(rig.stored(Persist::historyFile)), std::string("[]"));
+    QTRY_COMPARE(readFile(rig.stored(Persist::historyFile)), std::string("[]"));
 }
 
 void RestoreTest::neverRestoresThroughALinkedFolder() {

@@ -19,6 +19,12 @@ Q_DECLARE_METATYPE(kelvo::platform::ProfileKind)
 
 namespace {
 
+// The file is written off the main thread: read it as it stands now.
+std::vector<Snapshot> storedSnapshots(const FlowRig& rig) {
+    auto decoded = Persist::decodeSnapshots(kelvo::testing::readFile(rig.stored(Persist::scansFile)));
+    return decoded ? *decoded : std::vector<Snapshot>{};
+}
+
 std::vector<FindingKind> kindsOf(const std::vector<Finding>& findings) {
     std::vector<FindingKind> out;
     for (const Finding& f : findings) out.push_back(f.kind);
@@ -163,9 +169,8 @@ void SmartScanTest::cancelWaitsForEverythingThenKeepsThePreviousResults() {
     QVERIFY(model->breakdown() == breakdown);
     QCOMPARE(model->lastScan(), lastScan);
     QVERIFY(model->snapshots() == snapshots);
-    auto stored = Persist::decodeSnapshots(kelvo::testing::readFile(rig.stored(Persist::scansFile)));
-    QVERIFY(stored);
-    QCOMPARE(stored->size(), snapshots.size());  // the file keeps whole seconds, so only its length is compared
+    // The file keeps whole seconds, so only its length is compared.
+    QTRY_COMPARE(storedSnapshots(rig).size(), snapshots.size());
     QVERIFY(model->engine()->flag().cancelled());
 }
 
@@ -180,8 +185,7 @@ void SmartScanTest::everyFinishedScanRecordsASnapshot() {
     QVERIFY(scanToEnd(*model));
     // Start-up plus two scans, however recent the newest snapshot was.
     QCOMPARE(model->snapshots().size(), 3u);
-    auto stored = Persist::decodeSnapshots(kelvo::testing::readFile(rig.stored(Persist::scansFile)));
-    QVERIFY(stored && stored->size() == 3u);
+    QTRY_COMPARE(storedSnapshots(rig).size(), 3u);
 }
 
 void SmartScanTest::progressCopyIsRefreshedWhileScanning() {

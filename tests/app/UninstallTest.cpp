@@ -54,8 +54,8 @@ void UninstallTest::theApplicationFirstAndNothingWithoutIt() {
     testing::writeFile(appPath, "image");
     if (where == "refused")
         env.trashMover = [appPath](const std::vector<FileEntry>& items, const std::string& title,
-                                   const Cleaner::Progress& progress) {
-            if (items.front().path != appPath) return Cleaner::run(items, title, progress);
+                                   const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
+            if (items.front().path != appPath) return Cleaner::run(items, title, progress, moved);
             CleanRecord refused;  // as renameat2 refuses it in a folder the user may not change
             refused.title = title;
             refused.failed = 1;
@@ -82,7 +82,11 @@ void UninstallTest::theApplicationFirstAndNothingWithoutIt() {
     QCOMPARE(summary.moved, 0);
     QCOMPARE(summary.failed, 3);
     QVERIFY(model.history().empty());
-    QVERIFY(!exists(rig.stored(Persist::historyFile)));
+    // The file held the clean-up while it moved; no record is left of it.
+    QTRY_VERIFY([&] {
+        const auto stored = Persist::decodeHistory(testing::readFile(rig.stored(Persist::historyFile)));
+        return !stored || stored->empty();
+    }());
     QVERIFY(exists(appPath));
     for (const FileEntry& e : leftovers) QVERIFY2(exists(e.path), e.path.c_str());
 }

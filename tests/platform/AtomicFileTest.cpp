@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -82,5 +84,11 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
         EXPECT_EQ(readWholeFile(c.path).has_value(), c.status == ReadStatus::ok) << c.path;
     }
     EXPECT_EQ(readWholeFileStatus(fx.path("file")).bytes, "abc");
+    // Only regular files, and none over the cap; a FIFO is never waited on.
+    ASSERT_EQ(::mkfifo(fx.path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(readWholeFileStatus(fx.path("fifo")).status, ReadStatus::unreadable);
+    EXPECT_EQ(readWholeFileStatus("/dev/zero").status, ReadStatus::unreadable);
+    EXPECT_EQ(readWholeFileStatus(fx.path("big"), 299999).status, ReadStatus::unreadable);
+    EXPECT_EQ(readWholeFileStatus(fx.path("big"), 300000).status, ReadStatus::ok);
     EXPECT_EQ(readWholeFileStatus(fx.path("big")).bytes.size(), 300000u);
 }

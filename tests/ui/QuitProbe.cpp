@@ -35,13 +35,16 @@ int main(int argc, char** argv) {
     ui::Launch launch;
     launch.app.trayIcon = false;
     launch.app.environment.trashMover = [](const std::vector<FileEntry>& items, const std::string& title,
-                                           const Cleaner::Progress& progress) {
+                                           const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
         std::puts("moving");
         std::fflush(stdout);
-        return Cleaner::run(items, title, [&](int done, int total, const std::string& name) {
-            progress(done, total, name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        });
+        return Cleaner::run(
+            items, title,
+            [&](int done, int total, const std::string& name) {
+                progress(done, total, name);
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            },
+            moved);
     };
     launch.started = [plan, chosen](ui::KelvoApp& app) { app.model().confirm(plan, chosen); };
     return ui::launch(argc, argv, std::move(launch));

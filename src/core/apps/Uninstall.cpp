@@ -38,7 +38,8 @@ std::optional<std::string> application(const CleanPlan& plan, const std::set<std
 }
 
 Outcome moveApplicationFirst(const std::vector<FileEntry>& chosen, const std::string& application,
-                             const std::string& title, const Cleaner::Progress& progress, const Mover& mover) {
+                             const std::string& title, const Cleaner::Progress& progress,
+                             const Cleaner::Moved& moved, const Mover& mover) {
     std::vector<FileEntry> app, rest;
     for (const FileEntry& e : chosen) (e.path == application ? app : rest).push_back(e);
     const int total = static_cast<int>(chosen.size());
@@ -49,19 +50,19 @@ Outcome moveApplicationFirst(const std::vector<FileEntry>& chosen, const std::st
     };
 
     Outcome out;
-    out.record = mover(app, title, report(0));
-    const bool moved = std::any_of(out.record.items.begin(), out.record.items.end(),
+    out.record = mover(app, title, report(0), moved);
+    const bool went = std::any_of(out.record.items.begin(), out.record.items.end(),
                                    [&](const TrashedItem& item) { return item.original == application; });
-    if (!moved) {
+    if (!went) {
         std::set<std::string> others;
         for (const FileEntry& e : rest) others.insert(e.path);
-        out.record.failed += static_cast<int>(others.size());
+        out.record.failed += static_cast<std::int64_t>(others.size());
         out.notice = whyItStayed(application, !rest.empty());
         if (progress) progress(total, total, "");
         return out;
     }
     if (rest.empty()) return out;
-    CleanRecord leftovers = mover(rest, title, report(static_cast<int>(out.record.items.size())));
+    CleanRecord leftovers = mover(rest, title, report(static_cast<int>(out.record.items.size())), moved);
     for (TrashedItem& item : leftovers.items) out.record.items.push_back(std::move(item));
     out.record.failed += leftovers.failed;
     out.record.date = leftovers.date;

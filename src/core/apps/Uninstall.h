@@ -18,7 +18,8 @@
 namespace kelvo::Uninstall {
 
 // Moves entries to the Trash as Cleaner::run does (the clean-up's own mover).
-using Mover = std::function<CleanRecord(const std::vector<FileEntry>&, const std::string&, const Cleaner::Progress&)>;
+using Mover = std::function<CleanRecord(const std::vector<FileEntry>&, const std::string&, const Cleaner::Progress&,
+                                        const Cleaner::Moved&)>;
 
 // The path of an uninstall plan's application when it is among the ticked
 // paths; nothing for any other plan, or when the application was unticked.
@@ -32,8 +33,10 @@ struct Outcome {
 // The chosen entries moved by `mover`: the entries at `application` first,
 // then, only when the application is in the Trash, the others. When it is
 // not, the others are not moved and count as failed with it. Progress counts
-// over all the chosen entries. Blocking, on the clean-up's thread.
+// over all the chosen entries, and `moved` hears of every item that reached
+// the Trash, in either move. Blocking, on the clean-up's thread.
 Outcome moveApplicationFirst(const std::vector<FileEntry>& chosen, const std::string& application,
-                             const std::string& title, const Cleaner::Progress& progress, const Mover& mover);
+                             const std::string& title, const Cleaner::Progress& progress,
+                             const Cleaner::Moved& moved, const Mover& mover);
 
 } // namespace kelvo::Uninstall

@@ -25,7 +25,12 @@ struct CleanRecord {
     Date date;
     std::string title;
     std::vector<TrashedItem> items;  // in moving order
-    int failed = 0;
+    std::int64_t failed = 0;
+    // While the clean-up is still moving: the chosen entries not yet in
+    // `items` (`original` and `size` only). Stored with the record until the
+    // move returns, so that what a clean-up cut short had moved can be found
+    // in the Trash at the next start; empty in every finished record.
+    std::vector<TrashedItem> pending;
 
     // Sum of all items' sizes, restored ones included.
     std::int64_t freed() const;

@@ -99,24 +99,36 @@ bool putBackOne(const TrashedItem& item) {
 
 } // namespace
 
-CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress) {
+CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress,
+                const Moved& moved) {
     const std::vector<const FileEntry*> entries = entriesToMove(items);
     const int total = static_cast<int>(entries.size());
     CleanRecord record;
     record.title = title;
+    // Each batch's info files are written ahead and reach the disk together
+    // (two descriptors held per item of a batch).
+    constexpr int batchSize = 128;
+    std::optional<platform::TrashBatch> batch;
     for (int i = 0; i < total; ++i) {
+        if (i % batchSize == 0) {
+            std::vector<std::string> paths;
+            for (int j = i; j < std::min(total, i + batchSize); ++j) paths.push_back(entries[static_cast<std::size_t>(j)]->path);
+            batch.reset();
+            batch.emplace(paths);
+        }
         const FileEntry& e = *entries[static_cast<std::size_t>(i)];
         if (progress) progress(i, total, platform::lastComponent(e.path));
         if (Safety::isProtected(e.path) || !exists(e.path)) {
             ++record.failed;
             continue;
         }
-        platform::TrashOutcome moved = platform::moveToTrash(e.path);
-        if (!moved.ok()) {
+        platform::TrashOutcome outcome = batch->move(static_cast<std::size_t>(i % batchSize));
+        if (!outcome.ok()) {
             ++record.failed;
             continue;
         }
-        record.items.push_back(TrashedItem{e.path, moved.path, e.size, false});
+        record.items.push_back(TrashedItem{e.path, outcome.path, e.size, false});
+        if (moved) moved(record.items.back());
     }
     if (progress) progress(total, total, "");
     record.date = Clock::now();

@@ -14,6 +14,9 @@ namespace kelvo::Cleaner {
 // (done, total, name of the item about to be moved). Called on the thread
 // that runs the clean-up, never hopped to the main thread here.
 using Progress = std::function<void(int done, int total, const std::string& name)>;
+// Told of each item as soon as it lies in the Trash, on the same thread, so a
+// caller can keep its record up to date while the move goes on.
+using Moved = std::function<void(const TrashedItem& item)>;
 
 struct RestoreOutcome {
     CleanRecord record;  // the same record with `restored` set on each item put back
@@ -25,7 +28,8 @@ struct RestoreOutcome {
 // Entries below another entry and repeats are dropped (not counted); protected,
 // vanished and refused items count in `failed`. The record's date is the
 // moment the moving finished.
-CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress);
+CleanRecord run(const std::vector<FileEntry>& items, const std::string& title, const Progress& progress,
+                const Moved& moved = {});
 
 // Moves the record's not yet restored items back, on the calling thread. An
 // item is put back only from inside a Trash files folder, only when its

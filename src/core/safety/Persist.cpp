@@ -12,7 +12,10 @@
 // history.json — CleanRecords, newest first:
 //   [{"id":"<UUID>","date":"<date>","title":"<text>",
 //     "items":[{"original":"<path>","trashed":"<path or empty>","size":<int>,"restored":<bool>},...],
-//     "failed":<int, 0 .. 2^31-1>},...]
+//     "failed":<int, 0 .. 2^63-1>},...]
+//   A record of a clean-up still moving also holds
+//   "pending":[{"original":"<path>","size":<int>},...], the chosen entries it
+//   has not yet moved; a finished record never does.
 //
 // scans.json — Snapshots, oldest first (at most 400 are kept by the writer;
 // any number is read):
@@ -25,9 +28,11 @@
 // \u00xx; each byte of a path that is not valid UTF-8 as \udcXX, which reads
 // back to the same byte. Keys appear in the order shown.
 //
-// A file that exists but cannot be read or decoded is renamed aside on
-// loading ("history.json.unreadable-20261218T120000Z", a "-N" suffix when that
-// name is taken) and reads as an empty list; the next save starts afresh.
+// A UTF-8 byte-order mark at the start is skipped. A file that exists but is
+// not a regular file, is larger than maxStoredBytes, cannot be read, or cannot
+// be decoded (running out of memory included) is renamed aside on loading
+// ("history.json.unreadable-20261218T120000Z", a "-N" suffix when that name
+// is taken) and reads as an empty list; the next save starts afresh.
 #include "core/safety/Persist.h"
 
 #include "core/model/KelvoCategory.h"
@@ -37,7 +42,8 @@
 #include "platform/Profile.h"
 
 #include <cerrno>
-#include <climits>
+#include <new>
+#include <stdexcept>
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
@@ -54,11 +60,19 @@ JsonValue encodeRecord(const CleanRecord& r) {
     for (const TrashedItem& t : r.items)
         items.emplace_back(JsonValue::Object{
             {"original", t.original}, {"trashed", t.trashed}, {"size", t.size}, {"restored", t.restored}});
-    return JsonValue::Object{{"id", r.id.text()},
+    JsonValue::Object record{{"id", r.id.text()},
                              {"date", platform::formatIsoDate(r.date)},
                              {"title", r.title},
                              {"items", std::move(items)},
                              {"failed", r.failed}};
+    if (!r.pending.empty()) {
+        JsonValue::Array pending;
+        pending.reserve(r.pending.size());
+        for (const TrashedItem& t : r.pending)
+            pending.emplace_back(JsonValue::Object{{"original", t.original}, {"size", t.size}});
+        record.emplace_back("pending", std::move(pending));
+    }
+    return record;
 }
 
 JsonValue encodeSnapshot(const Snapshot& s) {
@@ -107,12 +121,21 @@ std::optional<CleanRecord> decodeRecord(const JsonValue& v) {
     const std::int64_t* failed = intAt(v, "failed");
     if (!id || !date || !title || !items || !items->asArray() || !failed) return std::nullopt;
     std::optional<Uuid> uuid = Uuid::parse(*id);
-    if (!uuid || *failed < 0 || *failed > INT_MAX) return std::nullopt;
+    if (!uuid || *failed < 0) return std::nullopt;
     CleanRecord r;
     r.id = *uuid;
     r.date = *date;
     r.title = *title;
-    r.failed = static_cast<int>(*failed);
+    r.failed = *failed;
+    if (const JsonValue* pending = v.find("pending")) {
+        if (!pending->asArray()) return std::nullopt;
+        for (const JsonValue& entry : *pending->asArray()) {
+            const std::string* original = entry.asObject() ? stringAt(entry, "original") : nullptr;
+            const std::int64_t* size = entry.asObject() ? intAt(entry, "size") : nullptr;
+            if (!original || !size) return std::nullopt;
+            r.pending.push_back(TrashedItem{*original, "", *size, false});
+        }
+    }
     r.items.reserve(items->asArray()->size());
     for (const JsonValue& item : *items->asArray()) {
         std::optional<TrashedItem> t = decodeItem(item);
@@ -142,6 +165,8 @@ std::optional<Snapshot> decodeSnapshot(const JsonValue& v) {
 
 template <typename T, typename Decode>
 std::optional<std::vector<T>> decodeList(std::string_view json, Decode decode) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (json.substr(0, byteOrderMark.size()) == byteOrderMark) json.remove_prefix(byteOrderMark.size());
     std::optional<JsonValue> doc = platform::parseJson(json);
     if (!doc || !doc->asArray()) return std::nullopt;
     std::vector<T> out;
@@ -180,19 +205,26 @@ std::vector<T> load(const std::string& name, Decode decode) {
     const std::string folder = dir();
     if (folder.empty()) return {};
     const std::string path = folder + "/" + name;
-    platform::FileRead file = platform::readWholeFileStatus(path);
-    if (file.status == platform::ReadStatus::missing) return {};
-    if (file.status == platform::ReadStatus::ok) {
-        if (auto list = decodeList<T>(file.bytes, decode)) return std::move(*list);
+    // Loading comes first, before any save: no write of ours is running.
+    platform::removeLeftoverTemporaries(path);
+    try {
+        platform::FileRead file = platform::readWholeFileStatus(path, maxStoredBytes);
+        if (file.status == platform::ReadStatus::missing) return {};
+        if (file.status == platform::ReadStatus::ok) {
+            if (auto list = decodeList<T>(file.bytes, decode)) return std::move(*list);
+        }
+    } catch (const std::bad_alloc&) {
+        // Too large for the memory there is: undecodable, like any other.
+    } catch (const std::length_error&) {
     }
     setAside(path);
     return {};
 }
 
-void saveText(const std::string& text, const std::string& name) {
+bool saveText(const std::string& text, const std::string& name) {
     const std::string folder = dir();
-    if (folder.empty()) return;  // no usable home: nowhere to write
-    platform::writeFileAtomically(folder + "/" + name, text);
+    if (folder.empty()) return false;  // no usable home: nowhere to write
+    return platform::writeFileAtomically(folder + "/" + name, text);
 }
 
 } // namespace
@@ -228,8 +260,8 @@ std::optional<std::vector<Snapshot>> decodeSnapshots(std::string_view json) {
     return decodeList<Snapshot>(json, decodeSnapshot);
 }
 
-void save(const std::vector<CleanRecord>& records, const std::string& name) { saveText(encode(records), name); }
-void save(const std::vector<Snapshot>& snapshots, const std::string& name) { saveText(encode(snapshots), name); }
+bool save(const std::vector<CleanRecord>& records, const std::string& name) { return saveText(encode(records), name); }
+bool save(const std::vector<Snapshot>& snapshots, const std::string& name) { return saveText(encode(snapshots), name); }
 
 std::vector<CleanRecord> loadHistory(const std::string& name) { return load<CleanRecord>(name, decodeRecord); }
 std::vector<Snapshot> loadSnapshots(const std::string& name) { return load<Snapshot>(name, decodeSnapshot); }

@@ -63,7 +63,7 @@ TEST(Uninstall, LeftoversMoveOnlyAfterTheApplication) {
                                             entryOf(c.application, 30)};  // in two sections
         std::vector<std::vector<std::string>> calls;  // the paths of each call of the mover
         const Uninstall::Mover mover = [&](const std::vector<FileEntry>& items, const std::string& title,
-                                           const Cleaner::Progress& progress) {
+                                           const Cleaner::Progress& progress, const Cleaner::Moved& moved) {
             std::vector<std::string>& paths = calls.emplace_back();
             for (const FileEntry& e : items) paths.push_back(e.path);
             if (items.front().path == refusedApp) {  // what a read-only or foreign folder does
@@ -71,7 +71,7 @@ TEST(Uninstall, LeftoversMoveOnlyAfterTheApplication) {
                 none.failed = 1;
                 return none;
             }
-            return Cleaner::run(items, title, progress);
+            return Cleaner::run(items, title, progress, moved);
         };
         std::vector<int> done;
         const auto progress = [&](int d, int total, const std::string&) {
@@ -80,7 +80,7 @@ TEST(Uninstall, LeftoversMoveOnlyAfterTheApplication) {
         };
 
         const Uninstall::Outcome out =
-            Uninstall::moveApplicationFirst(chosen, c.application, "Uninstall Editor", progress, mover);
+            Uninstall::moveApplicationFirst(chosen, c.application, "Uninstall Editor", progress, nullptr, mover);
         EXPECT_EQ(out.notice, c.notice) << c.what;
         EXPECT_TRUE(std::is_sorted(done.begin(), done.end())) << c.what;
         ASSERT_FALSE(done.empty()) << c.what;
@@ -136,10 +136,9 @@ TEST(Uninstall, AFolderThatRefusesTheMoveMovesNothing) {
     ImmutableFolder folder(fx.path("Applications"));
     if (!folder.set()) GTEST_SKIP() << "this file system or user cannot make a folder immutable";
     const auto out = Uninstall::moveApplicationFirst(
-        {entryOf(app, 5), entryOf(cache, 6)}, app, "Uninstall Editor", nullptr,
-        [](const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& p) {
-            return Cleaner::run(items, title, p);
-        });
+        {entryOf(app, 5), entryOf(cache, 6)}, app, "Uninstall Editor", nullptr, nullptr,
+        [](const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& p,
+           const Cleaner::Moved& m) { return Cleaner::run(items, title, p, m); });
     EXPECT_EQ(out.notice, "The application couldn't be moved: your account may not change the folder it lies in. "
                           "Its leftovers were left in place too.");
     EXPECT_TRUE(out.record.items.empty());
@@ -151,9 +150,10 @@ TEST(Uninstall, AFolderThatRefusesTheMoveMovesNothing) {
 TEST(Uninstall, AnApplicationAloneSaysNothingOfLeftovers) {
     FixtureHome fx;
     const std::string gone = fx.path("Applications/Gone.AppImage");
-    const auto out = Uninstall::moveApplicationFirst({entryOf(gone, 1)}, gone, "Uninstall Gone", nullptr,
-                                                     [](const std::vector<FileEntry>& items, const std::string& title,
-                                                        const Cleaner::Progress& p) { return Cleaner::run(items, title, p); });
+    const auto out = Uninstall::moveApplicationFirst(
+        {entryOf(gone, 1)}, gone, "Uninstall Gone", nullptr, nullptr,
+        [](const std::vector<FileEntry>& items, const std::string& title, const Cleaner::Progress& p,
+           const Cleaner::Moved& m) { return Cleaner::run(items, title, p, m); });
     EXPECT_EQ(out.notice, "The application couldn't be moved: it is no longer there.");
     EXPECT_EQ(out.record.failed, 1);
 }

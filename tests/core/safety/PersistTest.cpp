@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kelvo;
 using kelvo::testing::FixtureHome;
@@ -82,6 +88,15 @@ TEST(Persist, HistoryExactBytesAndRoundTrip) {
     want.date = at(1797595200);
     EXPECT_EQ(*back, std::vector<CleanRecord>{want});
     EXPECT_EQ(Persist::encode(std::vector<CleanRecord>{}), "[]");
+
+    // A clean-up still moving keeps what it has yet to move, and reads back whole.
+    CleanRecord moving = want;
+    moving.pending = {{"/home/u/b", "", 12, false}};
+    const std::string movingText = Persist::encode(std::vector<CleanRecord>{moving});
+    EXPECT_NE(movingText.find(",\"failed\":2,\"pending\":[{\"original\":\"/home/u/b\",\"size\":12}]}"),
+              std::string::npos)
+        << movingText;
+    EXPECT_EQ(Persist::decodeHistory(movingText), std::vector<CleanRecord>{moving});
 }
 
 TEST(Persist, SnapshotExactBytesCategoriesInOrder) {
@@ -123,7 +138,15 @@ TEST(Persist, HistoryDecodeRules) {
         {"bad date", recordWith("date", "\"date\":\"2026-12-18\""), false},
         {"date as a number", recordWith("date", "\"date\":1797595200"), false},
         {"failed negative", recordWith("failed", "\"failed\":-1"), false},
-        {"failed beyond int", recordWith("failed", "\"failed\":2147483648"), false},
+        {"failed beyond 32 bits", recordWith("failed", "\"failed\":3000000000"), true},
+        {"failed at the 64-bit top", recordWith("failed", "\"failed\":9223372036854775807"), true},
+        {"failed beyond 64 bits", recordWith("failed", "\"failed\":9223372036854775808"), false},
+        {"byte-order mark", "\xEF\xBB\xBF" + recordWith("", ""), true},
+        {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + recordWith("", ""), false},
+        {"pending entries", recordWith("failed", "\"failed\":0,\"pending\":[{\"original\":\"/b\",\"size\":3}]"), true},
+        {"pending not a list", recordWith("failed", "\"failed\":0,\"pending\":{}"), false},
+        {"pending entry a path", recordWith("failed", "\"failed\":0,\"pending\":[\"/b\"]"), false},
+        {"pending entry without size", recordWith("failed", "\"failed\":0,\"pending\":[{\"original\":\"/b\"}]"), false},
         {"failed with a fraction", recordWith("failed", "\"failed\":1.0"), false},
         {"failed with an exponent", recordWith("failed", "\"failed\":1e0"), false},
         {"size beyond 64 bits", recordWith("items", "\"items\":[{\"original\":\"/a\",\"trashed\":\"\",\"size\":9223372036854775808,\"restored\":false}]"), false},
@@ -140,6 +163,10 @@ TEST(Persist, HistoryDecodeRules) {
     };
     for (const Case& c : cases) EXPECT_EQ(Persist::decodeHistory(c.json).has_value(), c.decodes) << c.name << ": " << c.json;
 
+    auto large = Persist::decodeHistory(recordWith("failed", "\"failed\":3000000000"));
+    ASSERT_TRUE(large);
+    EXPECT_EQ((*large)[0].failed, 3'000'000'000);
+
     auto lenient = Persist::decodeHistory(recordWith("date", "\"date\":\"2026-12-18T13:00:00.25+01:00\""));
     ASSERT_TRUE(lenient);
     EXPECT_EQ((*lenient)[0].date, at(1797595200));
@@ -153,6 +180,7 @@ TEST(Persist, SnapshotDecodeRules) {
     struct Case { std::string json; bool decodes; };
     for (const Case& c : std::vector<Case>{
              {"[{\"date\":\"2026-12-18T12:00:00Z\",\"free\":1,\"total\":2,\"cats\":{}}]", true},
+             {"\xEF\xBB\xBF[{\"date\":\"2026-12-18T12:00:00Z\",\"free\":1,\"total\":2,\"cats\":{}}]", true},
              {"[{\"date\":\"2026-12-18T12:00:00Z\",\"free\":1,\"total\":2,\"cats\":{\"other\":3}}]", true},
              {"[{\"date\":\"2026-12-18T12:00:00Z\",\"free\":1,\"total\":2}]", false},
              {"[{\"date\":\"2026-12-18T12:00:00Z\",\"free\":1,\"total\":2,\"cats\":{\"apps\":1.5}}]", false},
@@ -243,6 +271,89 @@ TEST(Persist, UnreadableFilesAreSetAsideNeverOverwritten) {
     EXPECT_EQ(asideFolders, 1);
 }
 
+// What a stored file's place may hold that no read should wait on, read
+// forever or take whole: each loads as empty, at once, and is set aside.
+TEST(Persist, HostileFilesLoadEmptyAndAreSetAside) {
+    struct Case { std::string name; std::function<void(const std::string&)> make; };
+    const std::vector<Case> cases{
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a file over the cap",
+         [](const std::string& p) {
+             writeFile(p, "[");
+             fs::resize_file(p, Persist::maxStoredBytes + 1);  // sparse: nothing is really written
+         }},
+    };
+    for (const Case& c : cases) {
+        FixtureHome fx;
+        const std::string folder = Persist::dir();
+        c.make(folder + "/history.json");
+        c.make(folder + "/scans.json");
+        EXPECT_TRUE(Persist::loadHistory().empty()) << c.name;
+        EXPECT_TRUE(Persist::loadSnapshots().empty()) << c.name;
+        std::vector<std::string> names = namesIn(folder);
+        ASSERT_EQ(names.size(), 2u) << c.name;
+        EXPECT_EQ(names[0].rfind("history.json.unreadable-", 0), 0u) << c.name << ": " << names[0];
+        EXPECT_EQ(names[1].rfind("scans.json.unreadable-", 0), 0u) << c.name << ": " << names[1];
+    }
+    // A link to a good file is read through, as before.
+    FixtureHome fx;
+    Persist::save(std::vector<CleanRecord>{sampleRecord()}, "elsewhere.json");
+    fs::create_symlink(Persist::dir() + "/elsewhere.json", Persist::dir() + "/history.json");
+    EXPECT_EQ(Persist::loadHistory().size(), 1u);
+}
+
+// Running out of memory while decoding counts as undecodable: in a child
+// process whose address space is limited, a large list of numbers loads as
+// empty and is set aside, rather than ending the process.
+TEST(Persist, RunningOutOfMemoryWhileDecodingSetsTheFileAside) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit and AddressSanitizer's shadow memory do not mix";
+#endif
+    FixtureHome fx;
+    const std::string file = Persist::dir() + "/history.json";
+    std::string numbers = "[0";
+    numbers.reserve(40u << 20);
+    while (numbers.size() < (40u << 20)) numbers += ",0";
+    writeFile(file, numbers + "]");
+    numbers = {};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the file and a little more, not for 20 million values.
+        struct rlimit limit {};
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+        limit.rlim_cur = limit.rlim_max = now + (300u << 20);
+        if (now == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        const bool empty = Persist::loadHistory().empty();
+        ::_exit(empty && !fs::exists(file) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(Persist, LeftoversOfASaveCutShortAreRemovedAtLoading) {
+    FixtureHome fx;
+    const std::string folder = Persist::dir();
+    Persist::save(std::vector<CleanRecord>{sampleRecord()});
+    writeFile(folder + "/.history.json.tmp-k3j9x0qa", "[{\"id\":");  // a save killed mid-write
+    writeFile(folder + "/.scans.json.tmp-0000aaaa", "");
+    writeFile(folder + "/.history.json.tmp", "not one of ours");  // no suffix: not the writer's name
+    fs::create_directory(folder + "/.history.json.tmp-folder");     // ours are files, never folders
+    EXPECT_EQ(Persist::loadHistory().size(), 1u);
+    EXPECT_TRUE(Persist::loadSnapshots().empty());
+    EXPECT_EQ(namesIn(folder),
+              (std::vector<std::string>{".history.json.tmp", ".history.json.tmp-folder", "history.json"}));
+}
+
 TEST(Persist, SaveFailuresAreQuietAndLeaveTheOldFile) {
     FixtureHome fx;
     CleanRecord r = sampleRecord();
@@ -256,7 +367,7 @@ TEST(Persist, SaveFailuresAreQuietAndLeaveTheOldFile) {
     {
         kelvo::testing::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.active());
-        Persist::save(big);
+        EXPECT_FALSE(Persist::save(big));
     }
     EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(namesIn(Persist::dir()), std::vector<std::string>{"history.json"});
