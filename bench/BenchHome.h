@@ -1,7 +1,7 @@
 #pragma once
 // Points the process's home folder (and the XDG bases below it) at a generated
 // tree, so the engine walks and measures that tree as it would a real home.
-#include "platform/Home.h"
+#include "platform/places/Home.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 //
 // Usage: apps [count] [runs]   (defaults 500 and 7; trees in $TMPDIR or /tmp)
 #include "core/apps/AppListing.h"
-#include "platform/AppIdentity.h"
+#include "platform/desktop/AppIdentity.h"
 #include "support/AppImageFixture.h"
 #include "support/FixtureHome.h"
 

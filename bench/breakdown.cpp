@@ -13,10 +13,10 @@
 // Output, one "key=value" per line: one line per category (bytes), then
 //   bytes      the six measured groups together (system excluded)
 //   seconds    the median wall time of R runs (after one warm-up run)
-#include "app/BreakdownCompute.h"
+#include "app/state/BreakdownCompute.h"
 #include "BenchHome.h"
-#include "platform/Home.h"
-#include "platform/Profile.h"
+#include "platform/places/Home.h"
+#include "platform/places/Profile.h"
 
 #include <QThreadPool>
 

@@ -15,7 +15,7 @@
 //   idle_stall_ms     the longest gap of the same ticker with nothing loading,
 //                     as long as all the runs together: the machine's own share
 //   load_call_ms      the longest time a load() call itself took
-#include "app/DiskMapModel.h"
+#include "app/diskmap/DiskMapModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

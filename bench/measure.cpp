@@ -10,7 +10,7 @@
 //   bytes, seconds            FS::allocatedSize (threads: one per core)
 //   du_bytes, du_seconds      with --with-dirs
 #include "core/scanner/FS.h"
-#include "platform/TreeWalk.h"
+#include "platform/files/TreeWalk.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,11 +13,11 @@
 #include "core/photos/PhotoAnalyzer.h"
 #include "core/photos/PhotoFindings.h"
 #include "platform/image/ImageFile.h"
-#include "platform/image/ImageLabels.h"
-#include "platform/image/PictureClassifier.h"
-#include "platform/image/FaceEvidence.h"
-#include "platform/image/LabelRules.h"
-#include "platform/image/TextRecognizer.h"
+#include "platform/image/labels/ImageLabels.h"
+#include "platform/image/labels/PictureClassifier.h"
+#include "platform/image/labels/FaceEvidence.h"
+#include "platform/image/labels/LabelRules.h"
+#include "platform/image/labels/TextRecognizer.h"
 
 #include <opencv2/core.hpp>
 

@@ -18,10 +18,10 @@
 // Usage: photo_prints <folder> [worst]   (worst: offenders listed, default 10)
 //        photo_prints --pages <kinds folder> [worst]
 #include "core/scanner/StepPool.h"
-#include "platform/image/FeaturePrint.h"
+#include "platform/image/print/FeaturePrint.h"
 #include "platform/image/ImageFile.h"
-#include "platform/image/MatBitmap.h"
-#include "platform/image/PictureClassifier.h"
+#include "platform/image/pixels/MatBitmap.h"
+#include "platform/image/labels/PictureClassifier.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>

@@ -9,7 +9,7 @@
 // <bytes>" line per finding.
 #include "BenchHome.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/Home.h"
+#include "platform/places/Home.h"
 
 #include <sys/resource.h>
 

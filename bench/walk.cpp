@@ -8,7 +8,7 @@
 //   files, images, items, seconds
 #include "BenchHome.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/Home.h"
+#include "platform/places/Home.h"
 
 #include <algorithm>
 #include <chrono>

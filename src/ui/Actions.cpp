@@ -1,8 +1,8 @@
 #include "ui/Actions.h"
 
-#include "app/AppModel.h"
-#include "platform/PrivacySettings.h"
-#include "platform/Profile.h"
+#include "app/state/AppModel.h"
+#include "platform/places/PrivacySettings.h"
+#include "platform/places/Profile.h"
 
 namespace kelvo::ui {
 namespace {

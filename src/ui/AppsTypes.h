@@ -1,7 +1,7 @@
 #pragma once
 // Makes the Applications screen's state creatable in QML under the module
 // Kelvo, without touching the state layer (which links only Qt Core).
-#include "app/AppsModel.h"
+#include "app/apps/AppsModel.h"
 
 #include <QQmlEngine>
 

@@ -5,8 +5,8 @@
 // a reply still pending when the screen goes is dropped with this object.
 // Several questions may be pending at once; replies come in the order the
 // answers finish. Main thread only.
-#include "app/AppModel.h"
-#include "platform/LanguageModel.h"
+#include "app/state/AppModel.h"
+#include "platform/desktop/LanguageModel.h"
 
 #include <QObject>
 #include <QQmlEngine>

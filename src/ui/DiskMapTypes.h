@@ -2,7 +2,7 @@
 // Makes the Disk Map's state known to QML as `DiskMapModel`, without touching
 // the state layer (which links only Qt Core): each Disk Map screen creates its
 // own.
-#include "app/DiskMapModel.h"
+#include "app/diskmap/DiskMapModel.h"
 
 #include <QQmlEngine>
 

@@ -1,7 +1,7 @@
 #include "ui/FileActions.h"
 
-#include "app/AppModel.h"
-#include "platform/PathText.h"
+#include "app/state/AppModel.h"
+#include "platform/places/PathText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -7,8 +7,8 @@
 // their plan position: paths stay bytes, and go out only as file URLs.
 // One instance per process (a default one unless a test sets its own); main
 // thread only.
-#include "app/AppModel.h"
-#include "app/DiskMapModel.h"
+#include "app/state/AppModel.h"
+#include "app/diskmap/DiskMapModel.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -3,7 +3,7 @@
 // socket and, for each peer of this user that sends the show request, brings
 // the main window forward and says so. A peer that sends anything else, or
 // not all of it within two seconds, is hung up on. Main thread only.
-#include "platform/InstanceChannel.h"
+#include "platform/instance/InstanceChannel.h"
 
 #include <QObject>
 

@@ -1,13 +1,13 @@
 #include "ui/KelvoApp.h"
 
-#include "app/AppModel.h"
-#include "app/BreakdownCompute.h"
-#include "platform/AppIdentity.h"
-#include "ui/KelvoIcon.h"
+#include "app/state/AppModel.h"
+#include "app/state/BreakdownCompute.h"
+#include "platform/desktop/AppIdentity.h"
+#include "ui/providers/KelvoIcon.h"
 #include "ui/Actions.h"
 #include "ui/ModelTypes.h"
 #include "ui/PanelPlacement.h"
-#include "ui/Symbols.h"
+#include "ui/format/Symbols.h"
 #include "ui/TrayIcon.h"
 
 #include <QApplication>
@@ -62,8 +62,8 @@ KelvoApp::KelvoApp(Options options) : quit_(std::move(options.quit)) {
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    main_ = load("MainWindow.qml");
-    panel_ = load("MenuBarPanel.qml");
+    main_ = load("shell/MainWindow.qml");
+    panel_ = load("panel/MenuBarPanel.qml");
     if (panel_)
         connect(panel_, &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible) panelClosed_.start();

@@ -6,7 +6,7 @@
 //
 // Without a system tray there is no way back to a closed window, so closing
 // the main window then quits the application. Ctrl+Q quits from either window.
-#include "app/AppEnvironment.h"
+#include "app/state/AppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "ui/Launch.h"
 
-#include "platform/InstanceChannel.h"
-#include "platform/InstanceClaim.h"
-#include "platform/Profile.h"
-#include "platform/QuitSignals.h"
+#include "platform/instance/InstanceChannel.h"
+#include "platform/instance/InstanceClaim.h"
+#include "platform/places/Profile.h"
+#include "platform/instance/QuitSignals.h"
 #include "ui/InstanceServer.h"
 #include "ui/QuitSignalNotifier.h"
 

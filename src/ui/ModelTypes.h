@@ -3,7 +3,7 @@
 // without touching the state layer (which links only Qt Core): `AppModel` is
 // a singleton whose instance is the one made by KelvoApp (or by a test), the
 // list models are uncreatable, and the gadgets are value types.
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 
 #include <QQmlEngine>
 

@@ -1,6 +1,6 @@
 #include "ui/Preferences.h"
 
-#include "platform/Profile.h"
+#include "platform/places/Profile.h"
 
 #include <QSettings>
 

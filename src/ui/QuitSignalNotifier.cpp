@@ -1,6 +1,6 @@
 #include "ui/QuitSignalNotifier.h"
 
-#include "platform/QuitSignals.h"
+#include "platform/instance/QuitSignals.h"
 
 #include <QSocketNotifier>
 

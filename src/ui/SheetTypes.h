@@ -1,8 +1,8 @@
 #pragma once
 // Makes the sheets' list models of the state layer creatable in QML under the
 // module Kelvo, without touching that layer (which links only Qt Core).
-#include "app/FindingItemsModel.h"
-#include "app/HistoryItemsModel.h"
+#include "app/lists/FindingItemsModel.h"
+#include "app/lists/HistoryItemsModel.h"
 
 #include <QQmlEngine>
 

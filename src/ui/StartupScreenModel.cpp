@@ -1,6 +1,6 @@
 #include "ui/StartupScreenModel.h"
 
-#include "platform/Profile.h"
+#include "platform/places/Profile.h"
 #include "ui/FileActions.h"
 
 #include <QDesktopServices>

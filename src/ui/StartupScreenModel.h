@@ -7,7 +7,7 @@
 // do, revealing an agent's file and opening the login-items settings (on the
 // mac profile the system's settings pane, on linux the user's autostart
 // folder in the file manager). Main thread only.
-#include "app/StartupModel.h"
+#include "app/startup/StartupModel.h"
 
 #include <QObject>
 #include <QQmlEngine>

@@ -3,8 +3,8 @@
 // without touching the state layer (which links only Qt Core): the agents'
 // list model is uncreatable, and the model's own type is known so that QML
 // can read the properties StartupScreenModel inherits.
-#include "app/StartupItemListModel.h"
-#include "app/StartupModel.h"
+#include "app/startup/StartupItemListModel.h"
+#include "app/startup/StartupModel.h"
 
 #include <QQmlEngine>
 

@@ -1,8 +1,8 @@
 #include "ui/TrayIcon.h"
 
-#include "app/AppModel.h"
-#include "platform/ByteFormat.h"
-#include "ui/KelvoIcon.h"
+#include "app/state/AppModel.h"
+#include "platform/places/ByteFormat.h"
+#include "ui/providers/KelvoIcon.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

@@ -3,7 +3,7 @@
 // a stand-in disk, pools that outlive the model, a gate that holds the
 // breakdown measurement, and a small home with something for several steps.
 #include "TestDisk.h"
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "core/safety/Persist.h"
 #include "support/FixtureHome.h"
 

@@ -7,7 +7,7 @@
 // start of Kelvo would, and counts files lost, files in the Trash that History
 // does not list, and info files without their item (or empty).
 #include "TestDisk.h"
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "support/FixtureHome.h"
 
 #include <QCoreApplication>

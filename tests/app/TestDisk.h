@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in disk for AppModel tests: a fixed volume, folder sizes by path,
 // and a log of every call with the thread it came from.
-#include "app/AppEnvironment.h"
+#include "app/state/AppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "support/FixtureHome.h"
 
-#include "platform/Home.h"
+#include "platform/places/Home.h"
 
 #include <csignal>
 #include <cstdlib>

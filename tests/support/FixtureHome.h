@@ -3,7 +3,7 @@
 // the XDG base variables point into it, and the cached home folder is reloaded,
 // so nothing a test does reaches the real home or the real Trash.
 #include "core/model/FileEntry.h"
-#include "platform/Profile.h"
+#include "platform/places/Profile.h"
 
 #include <cstdint>
 #include <string>

@@ -7,8 +7,8 @@
 //
 // Needs a display (tests/ui/screenshots.sh runs it under Xvfb).
 #include "ScreenshotRig.h"
-#include "app/AppModel.h"
-#include "app/AppsModel.h"
+#include "app/state/AppModel.h"
+#include "app/apps/AppsModel.h"
 #include "support/AppImageFixture.h"
 
 #include <QApplication>

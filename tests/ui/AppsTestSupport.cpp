@@ -4,10 +4,10 @@
 // that "…" shows until it lets them through. On first use it points the
 // screen's default environment at the fixture (by then the rig's fixture
 // home exists); tests touch it in init() before they make the screen.
-#include "app/AppsModel.h"
+#include "app/apps/AppsModel.h"
 #include "core/apps/Leftovers.h"
 #include "core/scanner/FS.h"
-#include "platform/Home.h"
+#include "platform/places/Home.h"
 #include "support/AppImageFixture.h"
 #include "support/FixtureHome.h"
 

@@ -4,7 +4,7 @@
 // test lets each one go, so the order in which answers arrive is the test's.
 // Registered when the application object is made; the singleton itself is
 // made on first use, once the rig's AppModel exists.
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "ui/AskChat.h"
 #include "ui/ModelTypes.h"
 #include "SupportSingleton.h"

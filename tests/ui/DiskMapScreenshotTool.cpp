@@ -8,8 +8,8 @@
 // Needs a display (tests/ui/screenshots.sh runs it under Xvfb). Exits 0 when
 // all pictures were written.
 #include "ScreenshotRig.h"
-#include "app/AppModel.h"
-#include "app/DiskMapModel.h"
+#include "app/state/AppModel.h"
+#include "app/diskmap/DiskMapModel.h"
 
 #include <QApplication>
 #include <QQuickItem>

@@ -3,8 +3,8 @@
 // to a screen's model, so geometry and texts are exact, and the touchpad's
 // pinch sent through the window as the platform would. Registered when the
 // application object is made, like SheetSupport.
-#include "app/DiskMapModel.h"
-#include "platform/Home.h"
+#include "app/diskmap/DiskMapModel.h"
+#include "platform/places/Home.h"
 
 #include <QCoreApplication>
 #include <QNativeGestureEvent>

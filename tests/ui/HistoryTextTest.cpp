@@ -1,7 +1,7 @@
 // The History card's texts: the summary line (date, count with the word kept
 // plural, freed bytes with a negative total as zero), the overflow line past
 // 200 rows, and when a record counts as fully restored.
-#include "app/HistoryText.h"
+#include "app/lists/HistoryText.h"
 
 #include <QDateTime>
 

@@ -3,9 +3,9 @@
 // placement and buttons, the tray tooltip's text, and the Home screen's
 // headline while the first measurement of the storage is still out.
 #include "UiTestRig.h"
-#include "platform/AppIdentity.h"
-#include "platform/InstanceChannel.h"
-#include "platform/Profile.h"
+#include "platform/desktop/AppIdentity.h"
+#include "platform/instance/InstanceChannel.h"
+#include "platform/places/Profile.h"
 #include "ui/InstanceServer.h"
 #include "ui/KelvoApp.h"
 #include "ui/PanelPlacement.h"

@@ -3,7 +3,7 @@
 // nothing that stops the next; a quit signal during a clean-up ends the
 // process normally, after the clean-up's History record is saved.
 #include "core/safety/Persist.h"
-#include "platform/ChildProcess.h"
+#include "platform/desktop/ChildProcess.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

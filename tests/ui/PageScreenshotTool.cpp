@@ -10,8 +10,8 @@
 // Needs a display (screenshots.sh runs it under Xvfb). Exits 0 when all
 // pictures were written.
 #include "ScreenshotRig.h"
-#include "app/AppModel.h"
-#include "platform/Profile.h"
+#include "app/state/AppModel.h"
+#include "platform/places/Profile.h"
 #include "ui/KelvoApp.h"
 
 #include <QApplication>
@@ -65,12 +65,12 @@ int main(int argc, char** argv) {
     ui::KelvoApp& kelvo = *session->kelvo;
     kelvo.mainWindow()->hide();
 
-    bool ok = shoot(*session, "OnboardingView.qml", 980, 660, "onboarding-linux");
+    bool ok = shoot(*session, "onboarding/OnboardingView.qml", 980, 660, "onboarding-linux");
 
     platform::selectProfile(platform::ProfileKind::mac);
     session->home.write("Library/Safari", "");
     kelvo.model().recheckFDA();
-    ok = shoot(*session, "OnboardingView.qml", 980, 660, "onboarding-mac-no-access") && ok;
+    ok = shoot(*session, "onboarding/OnboardingView.qml", 980, 660, "onboarding-mac-no-access") && ok;
     platform::selectProfile(platform::ProfileKind::linux);
     kelvo.model().recheckFDA();
 
@@ -80,6 +80,6 @@ int main(int argc, char** argv) {
     ok = session->save(kelvo.mainWindow(), "safety") && ok;
     kelvo.mainWindow()->hide();
 
-    ok = shoot(*session, "SafetyView.qml", 400, 900, "safety-narrow") && ok;
+    ok = shoot(*session, "safety/SafetyView.qml", 400, 900, "safety-narrow") && ok;
     return ok ? 0 : 1;
 }

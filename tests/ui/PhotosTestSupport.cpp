@@ -4,8 +4,8 @@
 // and which scan engine is current, so a test sees whether a second scan
 // started. Registered when the application object is made; the singleton
 // itself is made on first use, once the rig's AppModel exists.
-#include "app/AppModel.h"
-#include "platform/Home.h"
+#include "app/state/AppModel.h"
+#include "platform/places/Home.h"
 #include "ui/ModelTypes.h"
 #include "SupportSingleton.h"
 

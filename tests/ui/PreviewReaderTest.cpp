@@ -2,7 +2,7 @@
 // and bounded, the start of text files, and facts only for everything that
 // must not be decoded (programs, pipes, missing or unreadable files).
 #include "support/FixtureHome.h"
-#include "ui/PreviewReader.h"
+#include "ui/providers/PreviewReader.h"
 
 #include <QImage>
 

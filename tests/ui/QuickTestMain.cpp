@@ -2,9 +2,9 @@
 // home and a stand-in disk. `TestSupport` lets the QML tests set findings and
 // disk figures and see what the views asked of the application.
 #include "UiTestRig.h"
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "core/model/CleanPlan.h"
-#include "platform/Profile.h"
+#include "platform/places/Profile.h"
 #include "ui/Actions.h"
 #include "ui/KelvoApp.h"
 #include "ui/ModelTypes.h"

@@ -4,7 +4,7 @@
 // test can send a quit signal while it runs.
 #include "ui/Launch.h"
 
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "core/safety/Cleaner.h"
 
 #include <QtQml/qqmlextensionplugin.h>

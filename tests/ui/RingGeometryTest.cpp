@@ -1,7 +1,7 @@
 // The storage ring's numbers: shares of a turn per category, drawn arcs with
 // reveal and gaps, their placement in QPainter's angles, and the scanning
 // highlight's wall-clock rotation.
-#include "ui/RingGeometry.h"
+#include "ui/painted/RingGeometry.h"
 
 #include <gtest/gtest.h>
 

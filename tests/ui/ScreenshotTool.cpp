@@ -8,7 +8,7 @@
 // Needs a display (tests/ui/screenshots.sh runs it under Xvfb). Exits 0 when
 // all pictures were written.
 #include "ScreenshotRig.h"
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "core/model/CleanPlan.h"
 #include "ui/KelvoApp.h"
 #include "ui/Preferences.h"

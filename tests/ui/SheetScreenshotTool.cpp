@@ -8,8 +8,8 @@
 // Needs a display (sheet_screenshots.sh runs it under Xvfb). Exits 0 when all
 // pictures were written.
 #include "ScreenshotRig.h"
-#include "app/AppModel.h"
-#include "ui/FilePreview.h"
+#include "app/state/AppModel.h"
+#include "ui/providers/FilePreview.h"
 #include "ui/KelvoApp.h"
 #include "ui/Preferences.h"
 

@@ -6,10 +6,10 @@
 // so the Quick Test main needs no change; the singleton itself is made on
 // first use, once the rig's fixture home and AppModel exist.
 #include "UiTestRig.h"
-#include "app/AppModel.h"
+#include "app/state/AppModel.h"
 #include "core/model/Rating.h"
-#include "platform/Home.h"
-#include "platform/Profile.h"
+#include "platform/places/Home.h"
+#include "platform/places/Profile.h"
 #include "support/FixtureHome.h"
 #include "ui/FileActions.h"
 #include "ui/ModelTypes.h"

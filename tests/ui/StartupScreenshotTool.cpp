@@ -9,8 +9,8 @@
 // a stand-in, and the "all users" folders lie in the fixture too: nothing of
 // the system is read or changed. Exits 0 when all pictures were written.
 #include "ScreenshotRig.h"
-#include "app/AppModel.h"
-#include "app/StartupServices.h"
+#include "app/state/AppModel.h"
+#include "app/startup/StartupServices.h"
 #include "support/StandInTool.h"
 #include "ui/KelvoApp.h"
 #include "ui/StartupScreenModel.h"

@@ -11,8 +11,8 @@
 // Registered when the application object is made, so the Quick Test main
 // needs no change; the fixture is laid out on first use, once the rig's
 // fixture home exists.
-#include "app/StartupServices.h"
-#include "platform/Home.h"
+#include "app/startup/StartupServices.h"
+#include "platform/places/Home.h"
 #include "support/FixtureHome.h"
 #include "support/StandInTool.h"
 #include "ui/FileActions.h"

@@ -3,7 +3,7 @@
 // the table gives, so no symbol renders empty.
 #include "core/model/FindingKind.h"
 #include "core/model/KelvoCategory.h"
-#include "ui/SymbolTable.h"
+#include "ui/format/SymbolTable.h"
 
 #include <QFile>
 #include <QRawFont>

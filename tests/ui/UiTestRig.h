@@ -3,7 +3,7 @@
 // nothing reaches the real home, settings or Trash), a stand-in disk whose
 // volume and category bytes the test sets, and findings made from plain
 // descriptions.
-#include "app/AppEnvironment.h"
+#include "app/state/AppEnvironment.h"
 #include "core/model/Finding.h"
 #include "support/FixtureHome.h"
 

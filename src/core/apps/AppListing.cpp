@@ -1,7 +1,7 @@
 #include "core/apps/AppListing.h"
 
 #include "core/scanner/ListingRoot.h"
-#include "platform/DirReader.h"
+#include "platform/files/DirReader.h"
 #include "platform/text/Collation.h"
 
 #include <algorithm>

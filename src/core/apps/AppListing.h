@@ -4,7 +4,7 @@
 #include "core/apps/AppInfo.h"
 #include "core/model/CleanPlan.h"
 #include "core/model/FileEntry.h"
-#include "platform/AppCatalogue.h"
+#include "platform/desktop/AppCatalogue.h"
 
 #include <string_view>
 #include <vector>

@@ -3,12 +3,12 @@
 #include "core/safety/Safety.h"
 #include "core/scanner/FS.h"
 #include "core/scanner/ListingRoot.h"
-#include "platform/DirReader.h"
-#include "platform/KeyFile.h"
-#include "platform/LeftoverLocations.h"
-#include "platform/PathText.h"
-#include "platform/Profile.h"
-#include "platform/PropertyList.h"
+#include "platform/files/DirReader.h"
+#include "platform/stored/KeyFile.h"
+#include "platform/places/LeftoverLocations.h"
+#include "platform/places/PathText.h"
+#include "platform/places/Profile.h"
+#include "platform/stored/PropertyList.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>

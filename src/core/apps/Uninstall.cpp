@@ -2,7 +2,7 @@
 
 #include "core/apps/AppListing.h"
 #include "core/safety/Safety.h"
-#include "platform/PathText.h"
+#include "platform/places/PathText.h"
 
 #include <algorithm>
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 
 #include "core/scanner/FS.h"
 #include "core/scanner/StepPool.h"
-#include "platform/DirReader.h"
-#include "platform/PathText.h"
+#include "platform/files/DirReader.h"
+#include "platform/places/PathText.h"
 
 #include <algorithm>
 #include <mutex>

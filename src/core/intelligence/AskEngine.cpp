@@ -2,9 +2,9 @@
 
 #include "core/intelligence/FileName.h"
 #include "core/model/FindingTotals.h"
-#include "platform/ByteFormat.h"
-#include "platform/Profile.h"
-#include "platform/Wording.h"
+#include "platform/places/ByteFormat.h"
+#include "platform/places/Profile.h"
+#include "platform/places/Wording.h"
 #include "platform/text/Unicode.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // any thread.
 #include "core/intelligence/Answer.h"
 #include "core/intelligence/AskContext.h"
-#include "platform/LanguageModel.h"
+#include "platform/desktop/LanguageModel.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "core/intelligence/GrowthText.h"
 
-#include "platform/ByteFormat.h"
+#include "platform/places/ByteFormat.h"
 
 #include <cmath>
 #include <cstdint>

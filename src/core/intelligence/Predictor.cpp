@@ -1,6 +1,6 @@
 #include "core/intelligence/Predictor.h"
 
-#include "platform/ByteFormat.h"
+#include "platform/places/ByteFormat.h"
 
 #include <algorithm>
 #include <chrono>

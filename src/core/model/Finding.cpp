@@ -1,6 +1,6 @@
 #include "core/model/Finding.h"
 
-#include "platform/Saturating.h"
+#include "platform/stored/Saturating.h"
 
 #include <algorithm>
 

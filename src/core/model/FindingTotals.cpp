@@ -1,6 +1,6 @@
 #include "core/model/FindingTotals.h"
 
-#include "platform/Saturating.h"
+#include "platform/stored/Saturating.h"
 
 #include <unordered_set>
 

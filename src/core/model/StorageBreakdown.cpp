@@ -1,7 +1,7 @@
 #include "core/model/StorageBreakdown.h"
 
-#include "platform/Profile.h"
-#include "platform/Volume.h"
+#include "platform/places/Profile.h"
+#include "platform/files/Volume.h"
 
 namespace kelvo {
 

@@ -14,7 +14,7 @@
 #include "core/model/ScanProgress.h"
 #include "core/photos/PhotoInfo.h"
 #include "core/scanner/Cand.h"
-#include "platform/image/Bitmap.h"
+#include "platform/image/pixels/Bitmap.h"
 #include "platform/image/ImageServices.h"
 
 #include <memory>

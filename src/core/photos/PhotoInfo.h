@@ -2,7 +2,7 @@
 // What the photo analyser learns about one picture: the input of the sorting
 // into the five photo findings.
 #include "core/scanner/Cand.h"
-#include "platform/image/FeaturePrint.h"
+#include "platform/image/print/FeaturePrint.h"
 
 #include <memory>
 #include <string>

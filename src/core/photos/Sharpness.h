@@ -2,7 +2,7 @@
 // The sharpness score's arithmetic on a grey buffer: the population variance
 // of the 4-neighbour Laplacian over the interior pixels. Kept apart from the
 // drawing so that it can be checked on exact pixel values.
-#include "platform/image/Bitmap.h"
+#include "platform/image/pixels/Bitmap.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #include "core/safety/CleanRecord.h"
 
-#include "platform/Saturating.h"
+#include "platform/stored/Saturating.h"
 
 namespace kelvo {
 

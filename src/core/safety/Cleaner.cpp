@@ -1,10 +1,10 @@
 #include "core/safety/Cleaner.h"
 
 #include "core/safety/Safety.h"
-#include "platform/Home.h"
-#include "platform/PathText.h"
-#include "platform/Profile.h"
-#include "platform/Trash.h"
+#include "platform/places/Home.h"
+#include "platform/places/PathText.h"
+#include "platform/places/Profile.h"
+#include "platform/trash/Trash.h"
 
 #include <algorithm>
 #include <optional>

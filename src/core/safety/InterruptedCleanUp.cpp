@@ -1,7 +1,7 @@
 #include "core/safety/InterruptedCleanUp.h"
 
 #include "core/safety/Safety.h"
-#include "platform/Trash.h"
+#include "platform/trash/Trash.h"
 
 #include <algorithm>
 #include <chrono>

@@ -36,10 +36,10 @@
 #include "core/safety/Persist.h"
 
 #include "core/model/KelvoCategory.h"
-#include "platform/AtomicFile.h"
-#include "platform/IsoDate.h"
-#include "platform/Json.h"
-#include "platform/Profile.h"
+#include "platform/stored/AtomicFile.h"
+#include "platform/stored/IsoDate.h"
+#include "platform/stored/Json.h"
+#include "platform/places/Profile.h"
 
 #include <cerrno>
 #include <new>

@@ -4,9 +4,9 @@
 // Extra spellings can only add protection, never take it away.
 #include "core/safety/Safety.h"
 
-#include "platform/Home.h"
-#include "platform/PathText.h"
-#include "platform/Profile.h"
+#include "platform/places/Home.h"
+#include "platform/places/PathText.h"
+#include "platform/places/Profile.h"
 
 #include <cstdlib>
 #include <memory>

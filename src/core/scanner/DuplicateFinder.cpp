@@ -1,8 +1,8 @@
 #include "core/scanner/DuplicateFinder.h"
 
-#include "platform/FileHash.h"
-#include "platform/PathText.h"
-#include "platform/Profile.h"
+#include "platform/files/FileHash.h"
+#include "platform/places/PathText.h"
+#include "platform/places/Profile.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "core/scanner/FS.h"
 
 #include "core/scanner/FileTimeDate.h"
-#include "platform/TreeWalk.h"
+#include "platform/files/TreeWalk.h"
 
 #include <sys/stat.h>
 

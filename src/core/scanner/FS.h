@@ -5,7 +5,7 @@
 // callers run them off the main thread.
 #include "core/model/Date.h"
 #include "core/model/FileEntry.h"
-#include "platform/DirReader.h"
+#include "platform/files/DirReader.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // in 64 bits, so times beyond about 285 years either side of 1970 (which a
 // hostile file system can carry) are clamped rather than overflowing.
 #include "core/model/Date.h"
-#include "platform/DirReader.h"
+#include "platform/files/DirReader.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include "core/scanner/FS.h"
 #include "core/scanner/ListingRoot.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/DirReader.h"
-#include "platform/FileAccess.h"
-#include "platform/PathText.h"
+#include "platform/files/DirReader.h"
+#include "platform/files/FileAccess.h"
+#include "platform/places/PathText.h"
 
 #include <algorithm>
 

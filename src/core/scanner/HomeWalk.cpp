@@ -1,11 +1,11 @@
 #include "core/scanner/HomeWalk.h"
 
 #include "core/safety/Safety.h"
-#include "platform/PathText.h"
+#include "platform/places/PathText.h"
 #include "core/scanner/FileTimeDate.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/ScanLocations.h"
-#include "platform/TreeWalk.h"
+#include "platform/places/ScanLocations.h"
+#include "platform/files/TreeWalk.h"
 
 #include <sys/stat.h>
 

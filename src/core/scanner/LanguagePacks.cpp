@@ -5,10 +5,10 @@
 #include "core/scanner/FileTimeDate.h"
 #include "core/scanner/LanguageCode.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/DirReader.h"
-#include "platform/FileAccess.h"
-#include "platform/PreferredLanguages.h"
-#include "platform/PropertyList.h"
+#include "platform/files/DirReader.h"
+#include "platform/files/FileAccess.h"
+#include "platform/places/PreferredLanguages.h"
+#include "platform/stored/PropertyList.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
 #include "core/scanner/ListingRoot.h"
 
 #include "core/safety/Safety.h"
-#include "platform/PathText.h"
+#include "platform/places/PathText.h"
 
 namespace kelvo {
 

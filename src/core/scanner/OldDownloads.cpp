@@ -5,7 +5,7 @@
 #include "core/scanner/FS.h"
 #include "core/scanner/ListingRoot.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/DirReader.h"
+#include "platform/files/DirReader.h"
 
 #include <chrono>
 

@@ -16,8 +16,8 @@
 #include "core/model/ScanProgress.h"
 #include "core/scanner/Cand.h"
 #include "core/scanner/HomeWalk.h"
-#include "platform/Profile.h"
-#include "platform/ScanLocations.h"
+#include "platform/places/Profile.h"
+#include "platform/places/ScanLocations.h"
 #include "platform/image/ImageServices.h"
 
 #include <cstdint>

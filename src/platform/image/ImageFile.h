@@ -5,7 +5,7 @@
 // Safe on any file: a truncated, corrupt, mislabelled, oversized or
 // unreadable file, or something that is not a regular file, gives nothing.
 // Thread-safe; many threads read images at once.
-#include "platform/image/Bitmap.h"
+#include "platform/image/pixels/Bitmap.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 // The image services the photo analyser uses, behind one interface so that
 // tests can put scripted images, prints and labels in their place.
-#include "platform/image/Bitmap.h"
-#include "platform/image/FeaturePrint.h"
+#include "platform/image/pixels/Bitmap.h"
+#include "platform/image/print/FeaturePrint.h"
 #include "platform/image/ImageFile.h"
-#include "platform/image/ImageLabels.h"
+#include "platform/image/labels/ImageLabels.h"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "core/apps/AppListing.h"
-#include "platform/AppIdentity.h"
+#include "platform/desktop/AppIdentity.h"
 #include "support/AppImageFixture.h"
 #include "support/FixtureHome.h"
 

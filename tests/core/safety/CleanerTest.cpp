@@ -1,6 +1,6 @@
 // The Trash mover: what a clean-up moves and counts, and what a restore puts back.
 #include "core/safety/Cleaner.h"
-#include "platform/Profile.h"
+#include "platform/places/Profile.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

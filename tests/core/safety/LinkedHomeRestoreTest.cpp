@@ -5,8 +5,8 @@
 // (saying why) where no mount can be made.
 #include "core/safety/Cleaner.h"
 #include "core/safety/Safety.h"
-#include "platform/Home.h"
-#include "platform/Trash.h"
+#include "platform/places/Home.h"
+#include "platform/trash/Trash.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/safety/Persist.h"
-#include "platform/Home.h"
-#include "platform/IsoDate.h"
+#include "platform/places/Home.h"
+#include "platform/stored/IsoDate.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

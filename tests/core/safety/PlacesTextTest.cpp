@@ -2,7 +2,7 @@
 // the linux profile every place the text names must really be protected, and
 // what it says may move must really be movable.
 #include "core/safety/Safety.h"
-#include "platform/Wording.h"
+#include "platform/places/Wording.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

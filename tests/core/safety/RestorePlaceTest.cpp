@@ -2,8 +2,8 @@
 // folder, never in place of another item that took the same Trash name, and
 // from a Trash reached by any spelling of the XDG folders.
 #include "core/safety/Cleaner.h"
-#include "platform/Home.h"
-#include "platform/Trash.h"
+#include "platform/places/Home.h"
+#include "platform/trash/Trash.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

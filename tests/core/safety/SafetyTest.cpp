@@ -1,5 +1,5 @@
 #include "core/safety/Safety.h"
-#include "platform/Home.h"
+#include "platform/places/Home.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/scanner/LanguageCode.h"
 #include "core/scanner/ScanEngine.h"
-#include "platform/PreferredLanguages.h"
+#include "platform/places/PreferredLanguages.h"
 #include "support/FixtureHome.h"
 #include "ScanTestUtil.h"
 

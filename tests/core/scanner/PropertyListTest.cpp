@@ -1,4 +1,4 @@
-#include "platform/PropertyList.h"
+#include "platform/stored/PropertyList.h"
 #include "support/FixtureHome.h"
 
 #include <gtest/gtest.h>

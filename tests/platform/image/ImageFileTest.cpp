@@ -1,7 +1,7 @@
 // Reading image files: header sizes and camera metadata, upright thumbnails
 // of every picture type, refusal of bad input, and the grey resampler.
 #include "platform/image/ImageFile.h"
-#include "platform/image/JpegDecoder.h"
+#include "platform/image/decode/JpegDecoder.h"
 #include "support/FixtureHome.h"
 #include "support/PictureFiles.h"
 
