@@ -151,6 +151,12 @@ float screenshotConfidence(const PictureEvidence& evidence) {
 
 bool isScreenCapture(const PictureEvidence& evidence) { return screenshotConfidence(evidence) >= 0.3f; }
 
+bool headerBarMayDecide(const PictureEvidence& evidence) {
+    const auto& s = evidence.statistics;
+    return !evidence.properties.cameraMetadata && s.flatShare >= 0.5 && s.straightEdges >= 2.0 &&
+           !isScreenSize(evidence.properties.width, evidence.properties.height);
+}
+
 bool mayBePage(const PictureEvidence& evidence) {
     const auto& paper = evidence.paper;
     return paper.share >= 0.1 && paper.inkShare >= 0.01 && paper.inkShare <= 0.4;

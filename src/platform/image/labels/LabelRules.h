@@ -20,6 +20,10 @@ float screenshotConfidence(const PictureEvidence& evidence);
 // Enough for the picture to be sorted as a screenshot.
 bool isScreenCapture(const PictureEvidence& evidence);
 
+// Whether a header bar could still make this picture a window capture: the
+// bar is looked for only then, as it costs a pass over the top rows.
+bool headerBarMayDecide(const PictureEvidence& evidence);
+
 // The cheap tests that decide where OCR runs: a sheet of paper with ink on
 // it (read a sample of its lines), or outlined white letters in the top or
 // bottom band (read the bands).

@@ -180,7 +180,7 @@ PictureEvidence gatherEvidence(const Bitmap& thumbnail, const ImageProperties& p
     evidence.lines = findTextLines(grey);
     evidence.paper = findPaper(rgb);
     evidence.captions = findCaptionBands(rgb);
-    evidence.headerBar = headerBarRows(rgb);
+    if (headerBarMayDecide(evidence)) evidence.headerBar = headerBarRows(rgb);
 
     // A screen capture is sorted as one whatever its text says: no OCR.
     if (isScreenCapture(evidence)) return evidence;
