@@ -35,6 +35,8 @@ namespace {
 constexpr int kTemplatePairs = 12;
 constexpr int kPagesShotTwice = 9;
 constexpr int kWindowCaptures = 20;
+// Made after those: pairs of one shop's receipts with other items.
+constexpr int kShopPairs = 12;
 
 std::mt19937 rng;
 
@@ -800,20 +802,24 @@ int main(int argc, char** argv) {
     // and footer; another shop, other items and sums), pages photographed
     // twice on one table, and captures of one window at sizes no screen has.
     // A template's pages share the group's part before the colon.
+    // Two receipts on one table, `<name>_NN_a`/`_b`, groups `<name>NN:a`/`:b`.
+    auto receiptPair = [&](const char* name, int t, const ReceiptWords& first, const ReceiptWords& second) {
+        const cv::Mat table = woodTable(phoneShot());
+        const double fill = uniformReal(0.6, 0.8);
+        for (int page = 0; page < 2; ++page) {
+            const std::string file = name + ("_" + std::string(t < 10 ? "0" : "") + std::to_string(t)) + '_' +
+                                     char('a' + page) + ".jpg";
+            save(folder / file, onTable(receiptPaper(page ? second : first), table.clone(), fill), true, 88);
+            manifest << file << "\treceipt\t" << name << t << ':' << char('a' + page) << '\n';
+            ++made["receipt"];
+        }
+    };
     for (int t = 0; t < kTemplatePairs; ++t) {
         const ReceiptWords first = receiptWords();
         ReceiptWords second = first;
         while (second.shop == first.shop) second.shop = shopName();
         second.items = receiptItems(int(first.items.size()));
-        const cv::Mat table = woodTable(phoneShot());
-        const double fill = uniformReal(0.6, 0.8);
-        for (int page = 0; page < 2; ++page) {
-            char file[64];
-            std::snprintf(file, sizeof file, "template_%02d_%c.jpg", t, 'a' + page);
-            save(folder / file, onTable(receiptPaper(page ? second : first), table.clone(), fill), true, 88);
-            manifest << file << "\treceipt\ttemplate" << t << ':' << char('a' + page) << '\n';
-            ++made["receipt"];
-        }
+        receiptPair("template", t, first, second);
     }
     for (int t = 0; t < kPagesShotTwice; ++t) {
         const int which = t % 3;
@@ -837,6 +843,15 @@ int main(int argc, char** argv) {
         save(folder / file, windowCapture(windowSizes[std::size_t(w) % windowSizes.size()], w % 2 == 0), false, 92);
         manifest << file << "\tscreenshot\twindow" << w << '\n';
         ++made["screenshot"];
+    }
+    // After those too: pairs of one shop's receipts (the same heading, street,
+    // date line and footer; as many items, other ones and other sums), a pair's
+    // group "shopNN:a"/":b".
+    for (int t = 0; t < kShopPairs; ++t) {
+        const ReceiptWords first = receiptWords();
+        ReceiptWords second = first;
+        while (second.items == first.items) second.items = receiptItems(int(first.items.size()));
+        receiptPair("shop", t, first, second);
     }
     // Out of tiles, a picture is left out rather than cut from a tile in use.
     for (const char* kind : {"photo", "screenshot", "receipt", "meme", "blurry"}) {
