@@ -41,16 +41,30 @@ cv::Mat rgbOf(const Bitmap& bitmap) {
     return rgb;
 }
 
-// The tallest box (a title, a shop's name, "INVOICE") and others spread evenly down the page.
+// The tallest box (a title, a shop's name, "INVOICE") and others spread evenly
+// down the page: the top one, the last one and, between, the first box of the
+// row at each even step of the height. Two shots of one page, or two receipts
+// of one template, so read the same rows whatever else their lines hold, and
+// their items can be compared; a row's first box is the item's name.
 std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
     if (boxes.size() <= kSampledLines) return boxes;
     std::vector<cv::Rect> sample;
     const auto tallest = std::max_element(boxes.begin(), boxes.end(),
                                           [](const cv::Rect& a, const cv::Rect& b) { return a.height < b.height; });
     sample.push_back(*tallest);
+    auto centre = [](const cv::Rect& b) { return b.y + b.height / 2; };
+    const int top = centre(boxes.front()), bottom = centre(boxes.back());
     for (std::size_t i = 0; i + 1 < kSampledLines; ++i) {
-        const auto& box = boxes[i * (boxes.size() - 1) / (kSampledLines - 2)];
-        if (box != *tallest) sample.push_back(box);
+        const int at = top + int((bottom - top) * long(i) / long(kSampledLines - 2));
+        const cv::Rect* nearest = i == 0 ? &boxes.front() : &boxes.back();
+        if (i > 0 && i + 2 < kSampledLines) {
+            for (const cv::Rect& b : boxes)
+                if (std::abs(centre(b) - at) < std::abs(centre(*nearest) - at)) nearest = &b;
+            for (const cv::Rect& b : boxes)
+                if (std::abs(centre(b) - centre(*nearest)) * 2 < nearest->height && b.x < nearest->x) nearest = &b;
+        }
+        if (*nearest != *tallest && std::find(sample.begin(), sample.end(), *nearest) == sample.end())
+            sample.push_back(*nearest);
     }
     return sample;
 }
@@ -97,6 +111,12 @@ std::vector<cv::Rect> readFirstLines(PictureEvidence& evidence, const cv::Mat& g
     const std::vector<cv::Rect> sample = sampleLines(boxes);
     std::vector<cv::Rect> probe, rest;
     for (std::size_t i = 0; i < sample.size(); ++i) (i == 0 || i + 1 == sample.size() ? probe : rest).push_back(sample[i]);
+    // The middle rows first: a page settled early has then read its body (a
+    // receipt's items) and not only its head.
+    const int middle = (boxes.front().y + boxes.back().br().y) / 2;
+    std::stable_sort(rest.begin(), rest.end(), [middle](const cv::Rect& a, const cv::Rect& b) {
+        return std::abs(a.y + a.height / 2 - middle) < std::abs(b.y + b.height / 2 - middle);
+    });
     probe.front() = wholeRow(probe.front(), boxes);
     evidence.text = recognizeLines(grey, probe);
     evidence.firstRead = evidence.text.size();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 namespace kelvo::platform {
 
@@ -105,7 +107,7 @@ PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size
                                                          : Token{normalised(word.text), labels::isConfidentWord(word), false};
             if (token.text.empty()) continue;
             const bool first = i < firstRead;
-            if (!box || word.box != *box || text.lines_.back().first != first) text.lines_.push_back({{}, first});
+            if (!box || word.box != *box || text.lines_.back().first != first) text.lines_.push_back({{}, first, word.box});
             box = &word.box;
             text.lines_.back().words.push_back(std::move(token));
         }
@@ -114,7 +116,7 @@ PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size
 }
 
 bool PageText::contradicts(const PageText& other) const {
-    return titlesContradict(other) || wordsContradict(other) || figuresContradict(other);
+    return titlesContradict(other) || wordsContradict(other) || figuresContradict(other) || bodiesContradict(other);
 }
 
 // The heading (the tallest line, or a short page's top one), read first with
@@ -177,6 +179,76 @@ bool PageText::firstFigureAmong(const PageText& other) const {
             for (const Line& theirs : other.lines_)
                 for (const Token& t : theirs.words)
                     if (t.figure && sameFigure(mine.text, t.text)) return true;
+        }
+    }
+    return false;
+}
+
+// Two receipts of one shop share their heading, street, date line and footer
+// and differ in their items: what the two read in one place of the page
+// tells them apart. The place is measured from the heading down to the last
+// line, which a copy turned, cut or moved keeps.
+bool PageText::bodiesContradict(const PageText& other) const {
+    return bodyDiffersFrom(other) || other.bodyDiffersFrom(*this);
+}
+
+namespace {
+
+// The heading's centre and the height from it to the last line read.
+struct Frame {
+    double x = 0, y = 0, span = 0, width = 0;
+};
+
+double centreY(const cv::Rect& box) { return box.y + box.height / 2.0; }
+
+// The one word read well (of three letters or more) or figure of a line
+// read apart from the first ones, or null.
+const Token* soleToken(const std::vector<Token>& words) {
+    const Token* sole = nullptr;
+    for (const Token& t : words) {
+        if (!t.figure && (!t.confident || t.text.size() < 3)) continue;
+        if (sole) return nullptr;
+        sole = &t;
+    }
+    return sole;
+}
+
+} // namespace
+
+bool PageText::bodyDiffersFrom(const PageText& other) const {
+    auto frameOf = [](const PageText& t) -> std::optional<Frame> {
+        const Line* head = t.title();
+        const Line* last = nullptr;
+        for (const Line& line : t.lines_)
+            if (line.first) last = &line;
+        if (!head || last == head) return std::nullopt;
+        const double span = centreY(last->box) - centreY(head->box);
+        // A last line hardly below the heading fixes no place.
+        if (span < 4.0 * std::max(head->box.height, last->box.height) || head->box.width <= 0) return std::nullopt;
+        return Frame{head->box.x + head->box.width / 2.0, centreY(head->box), span, double(head->box.width)};
+    };
+    const auto mine = frameOf(*this), theirs = frameOf(other);
+    if (!mine || !theirs) return false;
+    // One page's heading and last line are the other's only when they stand
+    // alike: a turned page's last line read may be another row.
+    const double a = mine->span / mine->width, b = theirs->span / theirs->width;
+    if (std::abs(a - b) > 0.1 * std::max(a, b)) return false;
+    const double scale = mine->span / theirs->span;
+    for (const Line& line : lines_) {
+        if (line.first) continue;
+        const Token* token = soleToken(line.words);
+        if (!token) continue;
+        for (const Line& their : other.lines_) {
+            if (their.first) continue;
+            const Token* t = soleToken(their.words);
+            if (!t || t->figure != token->figure) continue;
+            const double y = mine->y + (centreY(their.box) - theirs->y) * scale;
+            const double left = mine->x + (their.box.x - theirs->x) * scale,
+                         right = mine->x + (their.box.br().x - theirs->x) * scale;
+            if (std::abs(y - centreY(line.box)) > 0.75 * std::max<double>(line.box.height, their.box.height * scale))
+                continue;
+            if (right < line.box.x || left > line.box.br().x) continue;
+            if (token->figure ? !sameFigure(token->text, t->text) : !sameWord(*token, *t)) return true;
         }
     }
     return false;

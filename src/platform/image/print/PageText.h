@@ -7,6 +7,8 @@
 // number) still tell them apart.
 #include "platform/image/labels/TextRecognizer.h"
 
+#include <opencv2/core/types.hpp>
+
 #include <string>
 #include <vector>
 
@@ -23,8 +25,10 @@ public:
     // True when both pages were read well enough to say, and they plainly say
     // different things: neither page's title (its heading, read first) is
     // among the other's lines, neither page's first lines are, or
-    // each shows figures on its first lines none of which the other shows. A
-    // misread word or digit is not a difference. Symmetric.
+    // each shows figures on its first lines none of which the other shows, or
+    // the two read other words or figures in one place of the page (its heading
+    // and its last line fixing the place). A misread word or digit is not a
+    // difference. Symmetric.
     bool contradicts(const PageText& other) const;
 
     // One word as read.
@@ -38,6 +42,7 @@ private:
     struct Line {
         std::vector<Token> words;
         bool first = false;
+        cv::Rect box;  // where it was read, on the thumbnail
     };
 
     std::vector<Line> lines_;
@@ -48,6 +53,8 @@ private:
     bool figuresContradict(const PageText& other) const;
     bool firstLineAmong(const PageText& other) const;
     bool firstFigureAmong(const PageText& other) const;
+    bool bodiesContradict(const PageText& other) const;
+    bool bodyDiffersFrom(const PageText& other) const;
 };
 
 } // namespace kelvo::platform

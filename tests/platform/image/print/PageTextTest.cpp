@@ -215,4 +215,19 @@ TEST(PageTextTest, ReceiptsOfOneTemplateWithOtherWordsAreNoSimilarShots) {
     EXPECT_LT(*a->distance(*again), 0.32) << "the same receipt shot again is";
 }
 
+TEST(PageTextTest, ReceiptsOfOneShopWithOtherItemsAreNoSimilarShots) {
+    if (labels::tessdataFolder().empty()) GTEST_SKIP() << "no English training data for Tesseract";
+    const cv::Mat monday = receipt("CORNER MARKET", {{"COFFEE", "4.50"}, {"BREAD", "2.99"}, {"MILK", "1.29"},
+                                                     {"APPLES", "3.80"}, {"CHEESE", "6.45"}});
+    const cv::Mat friday = receipt("CORNER MARKET", {{"SOAP", "2.15"}, {"RICE", "5.70"}, {"WATER", "0.89"},
+                                                     {"PASTA", "1.99"}, {"JUICE", "3.35"}});
+    auto a = printOf(onTable(monday, {0, 0}, 1.0, 1));
+    auto other = printOf(onTable(friday, {6, -4}, 0.97, 2));
+    auto again = printOf(onTable(monday, {-8, 5}, 1.03, 3));
+    ASSERT_TRUE(a && other && again);
+    EXPECT_GE(*a->distance(*other), 0.32) << "the shop's other receipt is no similar shot";
+    EXPECT_GE(*other->distance(*a), 0.32);
+    EXPECT_LT(*a->distance(*again), 0.32) << "the same receipt shot again is";
+}
+
 } // namespace
