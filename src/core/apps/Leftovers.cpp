@@ -3,6 +3,7 @@
 #include "core/safety/Safety.h"
 #include "core/scanner/FS.h"
 #include "core/scanner/ListingRoot.h"
+#include "platform/desktop/LaunchControl.h"
 #include "platform/files/DirReader.h"
 #include "platform/stored/KeyFile.h"
 #include "platform/places/LeftoverLocations.h"
@@ -57,11 +58,9 @@ bool agentMatches(const std::string& path, AgentFiles kind, const std::string& l
         if (!file) return false;
         auto lines = file->values("Service", "ExecStart");
         if (lines.empty()) return false;
-        // systemd's prefixes ("-", "@", "+", "!", ":") stand before the program.
-        std::string_view line = lines.front();
-        while (!line.empty() && std::string_view("-@+!:").find(line.front()) != std::string_view::npos)
-            line.remove_prefix(1);
-        key = programName(line);
+        // The program as the Startup Items screen reads it, systemd's prefixes gone.
+        const std::string program = platform::LaunchControl::execStartProgram(lines.front(), Safety::home());
+        key = program.substr(program.rfind('/') + 1);  // the whole path when it has no "/"
         break;
     }
     }
