@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     std::printf("wall %.2f s on %d threads (full-size decoding included), peak memory %ld MB\n", wall, threads,
                 usage.ru_maxrss / 1024);
 
-    if (const char* debug = std::getenv("KELVO_LABELS_DEBUG"); debug && (*debug == '1' || *debug == '2')) {
+    if (const char* debug = std::getenv("KELVO_LABELS_DEBUG"); debug && (*debug == '1' || *debug == '2' || *debug == '3')) {
         for (const auto& item : items) {
             if (item.kind == item.predicted && *debug == '1') continue;
             std::printf("%s %s -> %s  flat %.2f top %.2f edges %.1f lines %zu sheet %.2f ink %.3f page %d "
@@ -260,7 +260,12 @@ int main(int argc, char** argv) {
             for (const auto& l : item.labels) std::printf(" %s %.2f", l.identifier.c_str(), l.confidence);
             std::printf(" |");
             for (const auto& line : item.text)
-                for (const auto& w : line.words) std::printf(" %s:%.0f", w.text.c_str(), 100 * w.confidence);
+                for (const auto& w : line.words)
+                    if (*debug == '3')
+                        std::printf(" %s:%.0f@%d,%d,%dx%d", w.text.c_str(), 100 * w.confidence, w.box.x, w.box.y,
+                                    w.box.width, w.box.height);
+                    else
+                        std::printf(" %s:%.0f", w.text.c_str(), 100 * w.confidence);
             std::printf("\n");
         }
     }

@@ -27,7 +27,7 @@ std::vector<Finding> PhotoAnalyzer::run(const std::vector<Cand>& images) {
     if (images.empty() || flag_.cancelled()) return {};
     std::vector<PhotoInfo> infos = analyzeAll(images);
     if (flag_.cancelled()) return {};
-    return photoFindings(infos, home_);
+    return photoFindings(infos, home_, threads_);
 }
 
 std::vector<PhotoInfo> PhotoAnalyzer::analyzeAll(const std::vector<Cand>& images) {

@@ -1,14 +1,19 @@
 #include "core/photos/PhotoFindings.h"
 
 #include "core/scanner/DuplicateFinder.h"
+#include "core/scanner/StepPool.h"
 #include "platform/text/Unicode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -31,12 +36,50 @@ bool ids(const PhotoInfo& info, std::initializer_list<std::string_view> words, f
     return false;
 }
 
-std::optional<double> distanceOf(const platform::FeaturePrint& a, const platform::FeaturePrint& b) {
+bool sameShot(const platform::FeaturePrint& a, const platform::FeaturePrint& b, bool quick) {
     try {
-        return a.distance(b);
+        const auto d = quick ? a.quickDistance(b) : a.distance(b);
+        return d && *d < kSameShot;
     } catch (...) {
-        return std::nullopt;
+        return false;
     }
+}
+
+using Groups = std::vector<std::vector<std::size_t>>;
+
+// Each picture is compared with the first member of each group only, so a
+// chain of small steps does not grow one group without end.
+Groups groupShots(const std::vector<PhotoInfo>& infos, bool quick) {
+    Groups groups;
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        if (!infos[i].print) continue;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const std::vector<std::size_t>& group) {
+            return sameShot(*infos[group.front()].print, *infos[i].print, quick);
+        });
+        if (g == groups.end()) groups.push_back({i});
+        else g->push_back(i);
+    }
+    return groups;
+}
+
+// The groups of near-identical shots. The full distance may read more of two
+// pages, a few milliseconds each, so the quick one groups first and the pairs
+// it joined are measured in full side by side; only when that sets one apart
+// are the groups made again in full, with those pages read by then.
+Groups similarGroups(const std::vector<PhotoInfo>& infos, unsigned threads) {
+    Groups groups = groupShots(infos, true);
+    std::vector<std::pair<std::size_t, std::size_t>> joined;
+    for (const auto& g : groups)
+        for (std::size_t k = 1; k < g.size(); ++k) joined.emplace_back(g.front(), g[k]);
+    std::vector<char> apart(joined.size(), 0);
+    std::vector<std::function<void()>> jobs;
+    for (std::size_t j = 0; j < joined.size(); ++j)
+        jobs.push_back([&, j]() noexcept {
+            apart[j] = !sameShot(*infos[joined[j].first].print, *infos[joined[j].second].print, false);
+        });
+    runJobs(jobs, threads ? threads : std::max(1u, std::thread::hardware_concurrency()));
+    if (std::find(apart.begin(), apart.end(), 1) == apart.end()) return groups;
+    return groupShots(infos, false);
 }
 
 std::string fileName(const std::string& path) {
@@ -77,23 +120,8 @@ std::string blurryNote(double sharpness) {
 
 } // namespace
 
-std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos, const std::string& home) {
-    // Each picture is compared with the first member of each group only, so
-    // a chain of small steps does not grow one group without end.
-    std::vector<std::vector<std::size_t>> groups;
-    for (std::size_t i = 0; i < infos.size(); ++i) {
-        if (!infos[i].print) continue;
-        bool placed = false;
-        for (auto& g : groups) {
-            auto d = distanceOf(*infos[g.front()].print, *infos[i].print);
-            if (d && *d < kSameShot) {
-                g.push_back(i);
-                placed = true;
-                break;
-            }
-        }
-        if (!placed) groups.push_back({i});
-    }
+std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos, const std::string& home, unsigned threads) {
+    const Groups groups = similarGroups(infos, threads);
 
     std::vector<FileEntry> similar;
     std::vector<bool> setAside(infos.size(), false);

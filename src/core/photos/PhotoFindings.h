@@ -15,7 +15,9 @@ namespace kelvo {
 // computed (nothing, or an exception) counts as no match. Of two shots alike
 // in sharpness and size, the one the duplicate finder would keep is kept
 // (`home` places its Downloads folder), so byte-identical copies keep the
-// same copy in both findings.
-std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos, const std::string& home = {});
+// same copy in both findings. Pairs of pages are measured on up to `threads`
+// threads (0: one per core).
+std::vector<Finding> photoFindings(const std::vector<PhotoInfo>& infos, const std::string& home = {},
+                                   unsigned threads = 0);
 
 } // namespace kelvo

@@ -204,6 +204,22 @@ TEST(PhotoFindings, JoinsTheFirstGroupUnderTheLimit) {
     EXPECT_EQ(found[0].items[0].note, "Similar to one.jpg " + kDash + " keeping the sharpest");
 }
 
+TEST(PhotoFindings, APairACloserLookSetsApartIsNoGroupAndItsPicturesFindOthers) {
+    auto table = std::make_shared<DistanceTable>();
+    table->listed[{1, 2}] = 0.1;   // alike at a glance (two receipts of one shop) ...
+    table->closer[{1, 2}] = 0.32;  // ... but they read other items
+    table->listed[{2, 3}] = 0.1;   // the same receipt shot again
+    std::vector<PhotoInfo> infos = {photo("monday.jpg", 400), photo("friday.jpg", 300),
+                                    photo("friday again.jpg", 200)};
+    for (int i = 0; i < 3; ++i) infos[i].print = std::make_shared<StandInPrint>(i + 1, table);
+    for (unsigned threads : {1u, 4u}) {
+        auto found = photoFindings(infos, {}, threads);
+        EXPECT_EQ(names(found[0]), (std::vector<std::string>{"friday again.jpg"})) << threads << " threads";
+        ASSERT_EQ(found[0].items.size(), 1u);
+        EXPECT_EQ(found[0].items[0].note, "Similar to friday.jpg " + kDash + " keeping the sharpest");
+    }
+}
+
 TEST(PhotoFindings, APrintThatCannotBeComparedOrNoPrintMatchesNothing) {
     auto table = std::make_shared<DistanceTable>();
     table->failing = {2};

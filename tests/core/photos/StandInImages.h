@@ -23,6 +23,9 @@ namespace kelvo::testing {
 // `throwing` throws when compared.
 struct DistanceTable {
     std::map<std::pair<int, int>, double> listed;
+    // What a closer look says of a listed pair (two pages read further), where
+    // it says otherwise; the quick distance is the listed one.
+    std::map<std::pair<int, int>, double> closer;
     std::set<int> failing;
     std::set<int> throwing;
 
@@ -33,12 +36,19 @@ struct DistanceTable {
         auto it = listed.find({std::min(a, b), std::max(a, b)});
         return it == listed.end() ? 1.0 : it->second;
     }
+    std::optional<double> closely(int a, int b) const {
+        auto it = closer.find({std::min(a, b), std::max(a, b)});
+        return it == closer.end() ? between(a, b) : it->second;
+    }
 };
 
 class StandInPrint final : public platform::FeaturePrint {
 public:
     StandInPrint(int id, std::shared_ptr<const DistanceTable> table) : id_(id), table_(std::move(table)) {}
     std::optional<double> distance(const platform::FeaturePrint& other) const override {
+        return table_->closely(id_, static_cast<const StandInPrint&>(other).id_);
+    }
+    std::optional<double> quickDistance(const platform::FeaturePrint& other) const override {
         return table_->between(id_, static_cast<const StandInPrint&>(other).id_);
     }
 

@@ -3,6 +3,7 @@
 #include "platform/image/labels/FaceEvidence.h"
 #include "platform/image/labels/HeaderBar.h"
 #include "platform/image/labels/LabelRules.h"
+#include "platform/image/labels/LineSample.h"
 #include "platform/image/pixels/MatBitmap.h"
 
 #include <opencv2/imgproc.hpp>
@@ -23,11 +24,16 @@ constexpr int kLargerSide = 768;
 // table seen from afar) is still too small at 768. Texture that passed for
 // print pays for it too, a few photos in a hundred.
 constexpr int kLargestSide = 1280;
-// Words read per page: enough for its receipt words and prices, cheap to read.
-constexpr std::size_t kSampledLines = 10;
 // After the first lines the rest are read a few at a time, until the page is
 // surely a receipt or document: reading costs by the line, a reading itself little.
 constexpr std::size_t kLinesPerReading = 2;
+// Rows of its body a page keeps to be read when it is compared with another
+// page, beyond those its labels read: two receipts of one shop share all but
+// their items and sums, and are told apart only by what they read in one
+// place. Reading them for every page made the photo step half again as long.
+constexpr std::size_t kBodyLines = 4;
+// A row no wider than this many times its height: a word or two, a price.
+constexpr int kShortRow = 10;
 // On the larger decode print is found word by word: a photographed page is
 // seldom level, and a slanted line runs into its neighbours.
 constexpr int kWordGap = 5;
@@ -39,56 +45,6 @@ cv::Mat rgbOf(const Bitmap& bitmap) {
     cv::Mat rgb;
     cv::cvtColor(matOver(bitmap), rgb, cv::COLOR_GRAY2RGB);
     return rgb;
-}
-
-// The tallest box (a title, a shop's name, "INVOICE") and others spread evenly
-// down the page: the top one, the last one and, between, the first box of the
-// row at each even step of the height. Two shots of one page, or two receipts
-// of one template, so read the same rows whatever else their lines hold, and
-// their items can be compared; a row's first box is the item's name.
-std::vector<cv::Rect> sampleLines(const std::vector<cv::Rect>& boxes) {
-    if (boxes.size() <= kSampledLines) return boxes;
-    std::vector<cv::Rect> sample;
-    const auto tallest = std::max_element(boxes.begin(), boxes.end(),
-                                          [](const cv::Rect& a, const cv::Rect& b) { return a.height < b.height; });
-    sample.push_back(*tallest);
-    auto centre = [](const cv::Rect& b) { return b.y + b.height / 2; };
-    const int top = centre(boxes.front()), bottom = centre(boxes.back());
-    for (std::size_t i = 0; i + 1 < kSampledLines; ++i) {
-        const int at = top + int((bottom - top) * long(i) / long(kSampledLines - 2));
-        const cv::Rect* nearest = i == 0 ? &boxes.front() : &boxes.back();
-        if (i > 0 && i + 2 < kSampledLines) {
-            for (const cv::Rect& b : boxes)
-                if (std::abs(centre(b) - at) < std::abs(centre(*nearest) - at)) nearest = &b;
-            for (const cv::Rect& b : boxes)
-                if (std::abs(centre(b) - centre(*nearest)) * 2 < nearest->height && b.x < nearest->x) nearest = &b;
-        }
-        if (*nearest != *tallest && std::find(sample.begin(), sample.end(), *nearest) == sample.end())
-            sample.push_back(*nearest);
-    }
-    return sample;
-}
-
-// The words beside `title` on its row, joined to it: on the larger decode a
-// heading is found word by word, and two readings of one page would each
-// take one of its words for the tallest.
-cv::Rect wholeRow(const cv::Rect& title, std::vector<cv::Rect> boxes) {
-    std::sort(boxes.begin(), boxes.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
-    const int centre = title.y + title.height / 2, gap = title.height * 3 / 2;
-    auto onRow = [&](const cv::Rect& b) {
-        const int mid = b.y + b.height / 2;
-        return b.height * 2 >= title.height && mid >= title.y && mid < title.br().y && centre >= b.y && centre < b.br().y;
-    };
-    cv::Rect row = title;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const cv::Rect& b : boxes)
-            if (onRow(b) && (row & b) != b && b.x <= row.br().x + gap && b.br().x + gap >= row.x) {
-                row |= b;
-                grew = true;
-            }
-    }
-    return row;
 }
 
 // The lines of print on the sheet, found on `grey`, a decode `scale` times
@@ -159,11 +115,22 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
     // Whether it is a page was settled on the first decode; the second only
     // reads it again.
     if (!read && decodeAt(kLargestSide)) rest = readFirstLines(evidence, grey, lines, read);
-    for (std::size_t from = 0; read && from < rest.size() && !isSettledPaper(evidence); from += kLinesPerReading) {
+    std::size_t from = 0;
+    for (; read && from < rest.size() && !isSettledPaper(evidence); from += kLinesPerReading) {
         const std::vector<cv::Rect> part(rest.begin() + from,
                                          rest.begin() + std::min(rest.size(), from + kLinesPerReading));
         auto more = recognizeLines(grey, part);
         evidence.text.insert(evidence.text.end(), more.begin(), more.end());
+    }
+    // Only short rows are kept: an item's name or a price says what a row
+    // holds, while a line of many words tells no place apart and costs the
+    // most to read.
+    std::vector<cv::Rect> unread;
+    for (std::size_t i = from; read && i < std::min(rest.size(), kBodyLines); ++i)
+        if (rest[i].width <= kShortRow * rest[i].height) unread.push_back(rest[i]);
+    if (!unread.empty()) {
+        evidence.unreadBody = cutLines(grey, unread);
+        evidence.unreadScale = scale;
     }
     for (auto& line : evidence.text)
         for (auto& word : line.words)
@@ -224,8 +191,10 @@ std::vector<Classification> classifyPicture(const Bitmap& thumbnail, const Image
 ImageReading readAndClassify(const Bitmap& thumbnail, const ImageProperties& properties,
                              const LargerReader& readLarger) {
     if (thumbnail.empty()) return {};
-    const PictureEvidence evidence = gatherEvidence(thumbnail, properties, readLarger);
-    return {labelsFor(evidence), PageText::of(evidence.text, evidence.firstRead), isScreenCapture(evidence)};
+    PictureEvidence evidence = gatherEvidence(thumbnail, properties, readLarger);
+    return {labelsFor(evidence),
+            PageText::of(evidence.text, evidence.firstRead, std::move(evidence.unreadBody), evidence.unreadScale),
+            isScreenCapture(evidence)};
 }
 
 } // namespace kelvo::platform::labels

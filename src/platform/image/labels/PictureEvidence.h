@@ -28,6 +28,11 @@ struct PictureEvidence {
     bool ocrRan = false;
     std::vector<RecognizedLine> text;  // read on the page; word boxes in thumbnail pixels
     std::size_t firstRead = 0;         // lines of `text` read first: the page's tallest and last
+    // Rows of the page's body its labels did not need, kept to be read when
+    // two pages are compared; in the pixels of a decode `unreadScale` times
+    // the thumbnail's size.
+    std::vector<LineCut> unreadBody;
+    double unreadScale = 1;
     std::vector<RecognizedLine> captionText;  // read in the caption bands
 };
 

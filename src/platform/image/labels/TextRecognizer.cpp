@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -198,8 +199,22 @@ std::vector<RecognizedLine> recognizeText(const cv::Mat& grey, const cv::Rect& r
     return lines;
 }
 
+std::vector<LineCut> cutLines(const cv::Mat& grey, const std::vector<cv::Rect>& boxes) {
+    std::vector<LineCut> cuts;
+    if (grey.empty() || grey.type() != CV_8UC1) return cuts;
+    for (const auto& box : boxes) {
+        const cv::Rect area = cv::Rect(box.x - 2, box.y - 3, box.width + 4, box.height + 6) & cv::Rect(0, 0, grey.cols, grey.rows);
+        if (area.width < 4 || area.height < 4) continue;
+        cuts.push_back({grey(area).clone(), box, area.tl()});
+    }
+    return cuts;
+}
+
 std::vector<RecognizedLine> recognizeLines(const cv::Mat& grey, const std::vector<cv::Rect>& boxes) {
-    if (grey.empty() || grey.type() != CV_8UC1 || boxes.empty()) return {};
+    return recognizeCuts(cutLines(grey, boxes));
+}
+
+std::vector<RecognizedLine> recognizeCuts(const std::vector<LineCut>& cuts) {
     // Capitals about 30 pixels tall, a gap of half a line between lines. A
     // long line keeps only its start and its end (where a receipt prints the
     // price): reading costs by the width read.
@@ -207,19 +222,22 @@ std::vector<RecognizedLine> recognizeLines(const cv::Mat& grey, const std::vecto
     std::vector<cv::Mat> rows;
     std::vector<cv::Rect> sources;
     int width = 0;
-    for (const auto& box : boxes) {
-        const cv::Rect area = cv::Rect(box.x - 2, box.y - 3, box.width + 4, box.height + 6) & cv::Rect(0, 0, grey.cols, grey.rows);
-        if (area.width < 4 || area.height < 4) continue;
-        const double scale = double(height) / area.height;
+    for (const LineCut& cut : cuts) {
+        const cv::Rect& box = cut.box;
+        const double scale = double(height) / cut.grey.rows;
         cv::Mat row;
-        cv::resize(grey(area), row, {}, scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
-        std::vector<cv::Mat> parts;
-        if (row.cols > head + tail + 40) parts = {row.colRange(0, head), row.colRange(row.cols - tail, row.cols)};
-        else parts = {row};
-        for (const auto& part : parts) {
-            width = std::max(width, part.cols);
-            rows.push_back(part);
-            sources.push_back(box);
+        cv::resize(cut.grey, row, {}, scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+        // Each part's words are placed on the part of the line it shows, so
+        // that a line's start and end read as two places, as they are.
+        std::vector<cv::Range> parts;
+        if (row.cols > head + tail + 40) parts = {{0, head}, {row.cols - tail, row.cols}};
+        else parts = {{0, row.cols}};
+        for (const cv::Range& part : parts) {
+            width = std::max(width, part.size());
+            rows.push_back(row.colRange(part));
+            const int from = std::max(box.x, cut.origin.x + int(part.start / scale)),
+                      to = std::min(box.br().x, cut.origin.x + int(std::ceil(part.end / scale)));
+            sources.push_back(cv::Rect(from, box.y, std::max(1, to - from), box.height));
         }
     }
     if (rows.empty()) return {};

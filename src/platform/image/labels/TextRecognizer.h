@@ -28,6 +28,19 @@ std::vector<RecognizedLine> recognizeText(const cv::Mat& grey, const cv::Rect& r
 // cheaper than reading the page the lines come from.
 std::vector<RecognizedLine> recognizeLines(const cv::Mat& grey, const std::vector<cv::Rect>& lines);
 
+// A line of print cut out of a page with the margin a reading takes around
+// it, to be read later without the page.
+struct LineCut {
+    cv::Mat grey;       // its own pixels
+    cv::Rect box;       // the line, in the page's pixels
+    cv::Point origin;   // where `grey` lay on the page
+};
+
+// The given line boxes of `grey` cut out; `recognizeCuts` of them reads what
+// `recognizeLines` would.
+std::vector<LineCut> cutLines(const cv::Mat& grey, const std::vector<cv::Rect>& lines);
+std::vector<RecognizedLine> recognizeCuts(const std::vector<LineCut>& cuts);
+
 // The folder holding eng.traineddata, or empty when there is none.
 std::string tessdataFolder();
 

@@ -72,7 +72,11 @@ public:
     // Called (images x groups) times in a scan: a type check by identity
     // (the class is final) and four lanes at a time; the texts and layouts of
     // two pages are compared only for a pair already under the edge.
-    std::optional<double> distance(const FeaturePrint& other) const override {
+    std::optional<double> distance(const FeaturePrint& other) const override { return compare(other, true); }
+    std::optional<double> quickDistance(const FeaturePrint& other) const override { return compare(other, false); }
+
+private:
+    std::optional<double> compare(const FeaturePrint& other, bool readFurther) const {
         if (typeid(other) != typeid(PhotoPrint))
             return std::nullopt;
         const auto& that = static_cast<const PhotoPrint&>(other);
@@ -97,9 +101,12 @@ public:
             return std::max(d, Edge);
         if (screenShape && that.screenShape && std::abs(*screenShape - *that.screenShape) > ScreenShapes)
             return std::max(d, Edge);
-        if (!page || !that.page)
-            return d;
-        return std::max(d, Edge * page->mismatch(*that.page));
+        const double laidOut = page && that.page ? std::max(d, Edge * page->mismatch(*that.page)) : d;
+        // Last, as it may read rows of both pages: two receipts of one shop
+        // that still pass for one.
+        if (readFurther && laidOut < Edge && text.contradictsReadFurther(that.text))
+            return Edge;
+        return laidOut;
     }
 };
 

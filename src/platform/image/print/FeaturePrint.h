@@ -18,6 +18,11 @@ public:
     // A non-negative distance, small for similar images; nothing when the two
     // cannot be compared (a failure counts as no match).
     virtual std::optional<double> distance(const FeaturePrint& other) const = 0;
+    // The distance as far as the two prints tell it without reading more of
+    // either picture: `distance` may still set a pair under 0.32 apart (two
+    // pages that read other words once more of them is read), never join
+    // one. Cheap; by default the distance itself.
+    virtual std::optional<double> quickDistance(const FeaturePrint& other) const { return distance(other); }
 };
 
 // The print of `thumbnail`, with what it says when it is a page of print and

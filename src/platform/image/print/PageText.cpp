@@ -96,9 +96,11 @@ bool tells(const std::vector<Token>& words) {
 
 } // namespace
 
-PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size_t firstRead) {
-    PageText text;
-    // Words of one line share its box; a long line comes back in two parts.
+// The lines of `read`, the first `firstRead` of them marked, their boxes
+// divided by `scale`. Words of one line share its box; a long line comes
+// back in two parts.
+void PageText::addLines(std::vector<Line>& lines, const std::vector<labels::RecognizedLine>& read,
+                        std::size_t firstRead, double scale) {
     for (std::size_t i = 0; i < read.size(); ++i) {
         const cv::Rect* box = nullptr;
         for (const auto& word : read[i].words) {
@@ -107,12 +109,41 @@ PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size
                                                          : Token{normalised(word.text), labels::isConfidentWord(word), false};
             if (token.text.empty()) continue;
             const bool first = i < firstRead;
-            if (!box || word.box != *box || text.lines_.back().first != first) text.lines_.push_back({{}, first, word.box});
+            if (!box || word.box != *box || lines.back().first != first) {
+                const cv::Rect& b = word.box;
+                lines.push_back({{}, first, scale == 1 ? b : cv::Rect(int(b.x / scale), int(b.y / scale),
+                                                                      int(b.width / scale), int(b.height / scale))});
+            }
             box = &word.box;
-            text.lines_.back().words.push_back(std::move(token));
+            lines.back().words.push_back(std::move(token));
         }
     }
+    for (Line& line : lines)
+        line.inBlock = std::count_if(lines.begin(), lines.end(), [&](const Line& other) { return other.box == line.box; }) > 1;
+}
+
+PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size_t firstRead,
+                      std::vector<labels::LineCut> unread, double unreadScale) {
+    PageText text;
+    addLines(text.lines_, read, firstRead, 1);
+    if (!unread.empty()) {
+        text.unread_ = std::make_shared<Unread>();
+        text.unread_->cuts = std::move(unread);
+        text.unread_->scale = unreadScale;
+    }
     return text;
+}
+
+// This page's lines with the rows of its body that were left unread, read
+// now: once, by whichever comparison needs them first.
+const std::vector<PageText::Line>& PageText::readFurther() const {
+    if (!unread_) return lines_;
+    std::call_once(unread_->once, [this] {
+        unread_->lines = lines_;
+        addLines(unread_->lines, labels::recognizeCuts(unread_->cuts), 0, unread_->scale);
+        unread_->cuts = {};
+    });
+    return unread_->lines;
 }
 
 bool PageText::contradicts(const PageText& other) const {
@@ -189,37 +220,50 @@ bool PageText::firstFigureAmong(const PageText& other) const {
 // tells them apart. The place is measured from the heading down to the last
 // line, which a copy turned, cut or moved keeps.
 bool PageText::bodiesContradict(const PageText& other) const {
-    return bodyDiffersFrom(other) || other.bodyDiffersFrom(*this);
+    return bodiesDiffer(lines_, other.lines_);
+}
+
+bool PageText::contradictsReadFurther(const PageText& other) const {
+    if ((!unread_ && !other.unread_) || !framesOf(lines_, other.lines_)) return false;
+    return bodiesDiffer(readFurther(), other.readFurther());
+}
+
+bool PageText::bodiesDiffer(const std::vector<Line>& a, const std::vector<Line>& b) {
+    return bodyDiffers(a, b) || bodyDiffers(b, a);
 }
 
 namespace {
 
-// The heading's centre and the height from it to the last line read.
-struct Frame {
-    double x = 0, y = 0, span = 0, width = 0;
-};
-
 double centreY(const cv::Rect& box) { return box.y + box.height / 2.0; }
 
-// The one word read well (of three letters or more) or figure of a line
+// The one word read well (of four letters or more: a short word misread,
+// "ard" for "and", is read just as surely) or figure of a line
 // read apart from the first ones, or null.
 const Token* soleToken(const std::vector<Token>& words) {
     const Token* sole = nullptr;
     for (const Token& t : words) {
-        if (!t.figure && (!t.confident || t.text.size() < 3)) continue;
+        if (!t.figure && (!t.confident || t.text.size() < kLongWord)) continue;
         if (sole) return nullptr;
         sole = &t;
     }
     return sole;
 }
 
+// The same word or figure, however well read, is among `words`.
+bool holds(const std::vector<Token>& words, const Token& token) {
+    return std::any_of(words.begin(), words.end(), [&](const Token& w) {
+        return w.figure == token.figure && (token.figure ? sameFigure(w.text, token.text) : sameWord(w, token));
+    });
+}
+
 } // namespace
 
-bool PageText::bodyDiffersFrom(const PageText& other) const {
-    auto frameOf = [](const PageText& t) -> std::optional<Frame> {
-        const Line* head = t.title();
+std::optional<std::pair<PageText::Frame, PageText::Frame>> PageText::framesOf(const std::vector<Line>& mine,
+                                                                               const std::vector<Line>& theirs) {
+    auto frameOf = [](const std::vector<Line>& lines) -> std::optional<Frame> {
+        const Line* head = !lines.empty() && lines.front().first ? &lines.front() : nullptr;
         const Line* last = nullptr;
-        for (const Line& line : t.lines_)
+        for (const Line& line : lines)
             if (line.first) last = &line;
         if (!head || last == head) return std::nullopt;
         const double span = centreY(last->box) - centreY(head->box);
@@ -227,19 +271,26 @@ bool PageText::bodyDiffersFrom(const PageText& other) const {
         if (span < 4.0 * std::max(head->box.height, last->box.height) || head->box.width <= 0) return std::nullopt;
         return Frame{head->box.x + head->box.width / 2.0, centreY(head->box), span, double(head->box.width)};
     };
-    const auto mine = frameOf(*this), theirs = frameOf(other);
-    if (!mine || !theirs) return false;
+    const auto a = frameOf(mine), b = frameOf(theirs);
+    if (!a || !b) return std::nullopt;
     // One page's heading and last line are the other's only when they stand
     // alike: a turned page's last line read may be another row.
-    const double a = mine->span / mine->width, b = theirs->span / theirs->width;
-    if (std::abs(a - b) > 0.1 * std::max(a, b)) return false;
+    const double ra = a->span / a->width, rb = b->span / b->width;
+    if (std::abs(ra - rb) > 0.1 * std::max(ra, rb)) return std::nullopt;
+    return std::pair(*a, *b);
+}
+
+bool PageText::bodyDiffers(const std::vector<Line>& lines, const std::vector<Line>& others) {
+    const auto frames = framesOf(lines, others);
+    if (!frames) return false;
+    const Frame *mine = &frames->first, *theirs = &frames->second;
     const double scale = mine->span / theirs->span;
-    for (const Line& line : lines_) {
-        if (line.first) continue;
+    for (const Line& line : lines) {
+        if (line.first || line.inBlock) continue;
         const Token* token = soleToken(line.words);
         if (!token) continue;
-        for (const Line& their : other.lines_) {
-            if (their.first) continue;
+        for (const Line& their : others) {
+            if (their.first || their.inBlock) continue;
             const Token* t = soleToken(their.words);
             if (!t || t->figure != token->figure) continue;
             const double y = mine->y + (centreY(their.box) - theirs->y) * scale;
@@ -248,7 +299,9 @@ bool PageText::bodyDiffersFrom(const PageText& other) const {
             if (std::abs(y - centreY(line.box)) > 0.75 * std::max<double>(line.box.height, their.box.height * scale))
                 continue;
             if (right < line.box.x || left > line.box.br().x) continue;
-            if (token->figure ? !sameFigure(token->text, t->text) : !sameWord(*token, *t)) return true;
+            // A word read well on one reading may be read poorly, or beside
+            // another, on the other: only a word neither line holds differs.
+            if (!holds(their.words, *token) && !holds(line.words, *t)) return true;
         }
     }
     return false;

@@ -102,6 +102,58 @@ TEST(PageTextTest, PagesThatPlainlySayDifferentThingsContradictEachOther) {
     }
 }
 
+// A line read at a place of the thumbnail; lines of one box were read from
+// one block of print.
+struct Placed {
+    cv::Rect box;
+    const char* words;
+};
+
+// A receipt's reading: its heading and its last line read first, then
+// `body` (words as in `Reading`).
+PageText placedText(const std::vector<Placed>& body) {
+    std::vector<Placed> lines{{{60, 20, 120, 12}, "CORNER MARKET"}, {{80, 300, 80, 12}, "THANK YOU"}};
+    lines.insert(lines.end(), body.begin(), body.end());
+    std::vector<RecognizedLine> read;
+    for (const Placed& line : lines) {
+        RecognizedLine recognized;
+        std::istringstream words(line.words);
+        for (std::string word; words >> word;) {
+            const bool poor = word.back() == '?';
+            if (poor) word.pop_back();
+            recognized.words.push_back({word, poor ? 0.3f : 0.95f, line.box});
+        }
+        read.push_back(recognized);
+    }
+    return PageText::of(read, 2);
+}
+
+struct BodyCase {
+    const char* name;
+    std::vector<Placed> a, b;
+    bool contradicts;
+};
+
+TEST(PageTextTest, TwoReceiptsOfOneShopDifferWhereTheyReadOtherWordsInOnePlace) {
+    const cv::Rect item(20, 150, 60, 12), price(200, 150, 30, 12), block(20, 200, 200, 30);
+    const BodyCase cases[] = {
+        {"other items in one place", {{item, "RICE"}}, {{item, "BUTTER"}}, true},
+        {"other prices in one place", {{price, "4.71"}}, {{price, "19.68"}}, true},
+        {"the same item", {{item, "COFFEE"}}, {{item, "COFFEE"}}, false},
+        {"an item against a price says nothing", {{item, "RICE"}}, {{price, "1.96"}}, false},
+        {"a short word, misread as surely as read", {{item, "ARD"}}, {{item, "AND"}}, false},
+        {"the same line, each word read well on one reading only",
+         {{item, "WITHIN OFFICE?"}}, {{item, "WITHIN? OFFCE"}}, false},
+        {"lines read from one block of print have no place of their own",
+         {{block, "VALUE? MEMBERS?"}, {block, "FOR"}}, {{block, "VALUE"}, {block, "BUDGET? INFORMATION?"}}, false},
+    };
+    for (const BodyCase& c : cases) {
+        const PageText a = placedText(c.a), b = placedText(c.b);
+        EXPECT_EQ(a.contradicts(b), c.contradicts) << c.name;
+        EXPECT_EQ(b.contradicts(a), c.contradicts) << c.name << " (the other way)";
+    }
+}
+
 // A sheet of grey bars on a dark desk: a page the print alone cannot read.
 cv::Mat page() {
     cv::Mat img(640, 480, CV_8UC3, cv::Scalar(60, 40, 30));
@@ -128,8 +180,9 @@ TEST(PageTextTest, ThePrintKeepsPagesWhoseTextDiffersApart) {
 // A till receipt of one shop chain's template: the street, the date line,
 // the sums' words and the footer are the template's; the shop's name, the
 // items and the sums are the receipt's own.
-cv::Mat receipt(const std::string& shop, const std::vector<std::pair<std::string, std::string>>& items) {
-    cv::Mat paper(820, 460, CV_8UC3, cv::Scalar(246, 248, 248));
+cv::Mat receipt(const std::string& shop, const std::vector<std::pair<std::string, std::string>>& items,
+               bool paidCash = false) {
+    cv::Mat paper(paidCash ? 900 : 820, 460, CV_8UC3, cv::Scalar(246, 248, 248));
     const cv::Scalar ink(30, 30, 30);
     auto text = [&](const std::string& t, cv::Point at, double size = 0.75, int thickness = 1) {
         cv::putText(paper, t, at, cv::FONT_HERSHEY_DUPLEX, size, ink, thickness, cv::LINE_AA);
@@ -152,6 +205,10 @@ cv::Mat receipt(const std::string& shop, const std::vector<std::pair<std::string
     row(y += 10, "SUBTOTAL", items.size() > 2 ? "19.03" : "11.60");
     row(y += 40, "TAX 8%", items.size() > 2 ? "1.52" : "0.93");
     row(y += 40, "TOTAL", items.size() > 2 ? "20.55" : "12.53");
+    if (paidCash) {
+        row(y += 40, "CASH", "30.00");
+        row(y += 40, "CHANGE", "9.45");
+    }
     text("THANK YOU", {160, y + 70});
     return paper;
 }
@@ -221,6 +278,23 @@ TEST(PageTextTest, ReceiptsOfOneShopWithOtherItemsAreNoSimilarShots) {
                                                      {"APPLES", "3.80"}, {"CHEESE", "6.45"}});
     const cv::Mat friday = receipt("CORNER MARKET", {{"SOAP", "2.15"}, {"RICE", "5.70"}, {"WATER", "0.89"},
                                                      {"PASTA", "1.99"}, {"JUICE", "3.35"}});
+    auto a = printOf(onTable(monday, {0, 0}, 1.0, 1));
+    auto other = printOf(onTable(friday, {6, -4}, 0.97, 2));
+    auto again = printOf(onTable(monday, {-8, 5}, 1.03, 3));
+    ASSERT_TRUE(a && other && again);
+    EXPECT_GE(*a->distance(*other), 0.32) << "the shop's other receipt is no similar shot";
+    EXPECT_GE(*other->distance(*a), 0.32);
+    EXPECT_LT(*a->distance(*again), 0.32) << "the same receipt shot again is";
+}
+
+// A receipt of a few items paid in cash: its middle rows are the sums, the
+// same on both when their totals agree, and so is the item beside them, so
+// only the other items tell the two apart: a page its first lines settled
+// must still read some of them.
+TEST(PageTextTest, ShortReceiptsOfOneShopWithOtherItemsAreNoSimilarShots) {
+    if (labels::tessdataFolder().empty()) GTEST_SKIP() << "no English training data for Tesseract";
+    const cv::Mat monday = receipt("PROVIDE SUMMARY", {{"WATER", "4.71"}, {"COFFEE", "5.07"}, {"JUICE", "9.25"}}, true);
+    const cv::Mat friday = receipt("PROVIDE SUMMARY", {{"MILK", "4.71"}, {"COFFEE", "5.07"}, {"BREAD", "9.25"}}, true);
     auto a = printOf(onTable(monday, {0, 0}, 1.0, 1));
     auto other = printOf(onTable(friday, {6, -4}, 0.97, 2));
     auto again = printOf(onTable(monday, {-8, 5}, 1.03, 3));
