@@ -300,7 +300,9 @@ TEST(ImageLabels, WindowCaptureAtAnOddSizeIsScreenshot) {
     for (const Case& c : cases) {
         const auto labels = classifyImage("", thumbnailOf(c.picture), {c.picture.cols, c.picture.rows, false});
         EXPECT_EQ(sortedAsScreenshot(labels), c.screenshot) << c.name << ": " << describe(labels);
-        if (c.screenshot) EXPECT_FALSE(sortedAsReceipt(labels)) << c.name << ": " << describe(labels);
+        if (c.screenshot) {
+            EXPECT_FALSE(sortedAsReceipt(labels)) << c.name << ": " << describe(labels);
+        }
     }
 }
 
