@@ -274,34 +274,33 @@ TEST(PageTextTest, ReceiptsOfOneTemplateWithOtherWordsAreNoSimilarShots) {
 
 TEST(PageTextTest, ReceiptsOfOneShopWithOtherItemsAreNoSimilarShots) {
     if (labels::tessdataFolder().empty()) GTEST_SKIP() << "no English training data for Tesseract";
-    const cv::Mat monday = receipt("CORNER MARKET", {{"COFFEE", "4.50"}, {"BREAD", "2.99"}, {"MILK", "1.29"},
-                                                     {"APPLES", "3.80"}, {"CHEESE", "6.45"}});
-    const cv::Mat friday = receipt("CORNER MARKET", {{"SOAP", "2.15"}, {"RICE", "5.70"}, {"WATER", "0.89"},
-                                                     {"PASTA", "1.99"}, {"JUICE", "3.35"}});
-    auto a = printOf(onTable(monday, {0, 0}, 1.0, 1));
-    auto other = printOf(onTable(friday, {6, -4}, 0.97, 2));
-    auto again = printOf(onTable(monday, {-8, 5}, 1.03, 3));
-    ASSERT_TRUE(a && other && again);
-    EXPECT_GE(*a->distance(*other), 0.32) << "the shop's other receipt is no similar shot";
-    EXPECT_GE(*other->distance(*a), 0.32);
-    EXPECT_LT(*a->distance(*again), 0.32) << "the same receipt shot again is";
-}
-
-// A receipt of a few items paid in cash: its middle rows are the sums, the
-// same on both when their totals agree, and so is the item beside them, so
-// only the other items tell the two apart: a page its first lines settled
-// must still read some of them.
-TEST(PageTextTest, ShortReceiptsOfOneShopWithOtherItemsAreNoSimilarShots) {
-    if (labels::tessdataFolder().empty()) GTEST_SKIP() << "no English training data for Tesseract";
-    const cv::Mat monday = receipt("PROVIDE SUMMARY", {{"WATER", "4.71"}, {"COFFEE", "5.07"}, {"JUICE", "9.25"}}, true);
-    const cv::Mat friday = receipt("PROVIDE SUMMARY", {{"MILK", "4.71"}, {"COFFEE", "5.07"}, {"BREAD", "9.25"}}, true);
-    auto a = printOf(onTable(monday, {0, 0}, 1.0, 1));
-    auto other = printOf(onTable(friday, {6, -4}, 0.97, 2));
-    auto again = printOf(onTable(monday, {-8, 5}, 1.03, 3));
-    ASSERT_TRUE(a && other && again);
-    EXPECT_GE(*a->distance(*other), 0.32) << "the shop's other receipt is no similar shot";
-    EXPECT_GE(*other->distance(*a), 0.32);
-    EXPECT_LT(*a->distance(*again), 0.32) << "the same receipt shot again is";
+    struct Case {
+        const char* name;
+        cv::Mat monday, friday;
+    };
+    const Case cases[] = {
+        {"five other items",
+         receipt("CORNER MARKET", {{"COFFEE", "4.50"}, {"BREAD", "2.99"}, {"MILK", "1.29"}, {"APPLES", "3.80"},
+                                   {"CHEESE", "6.45"}}),
+         receipt("CORNER MARKET", {{"SOAP", "2.15"}, {"RICE", "5.70"}, {"WATER", "0.89"}, {"PASTA", "1.99"},
+                                   {"JUICE", "3.35"}})},
+        // Paid in cash, a receipt of a few items has its sums for its middle
+        // rows, the same on both when their totals agree, and so is the item
+        // beside them: only the other items tell the two apart, and a page
+        // its first lines settled must still read some of them.
+        {"three items, the sums and the middle item alike",
+         receipt("PROVIDE SUMMARY", {{"WATER", "4.71"}, {"COFFEE", "5.07"}, {"JUICE", "9.25"}}, true),
+         receipt("PROVIDE SUMMARY", {{"MILK", "4.71"}, {"COFFEE", "5.07"}, {"BREAD", "9.25"}}, true)},
+    };
+    for (const Case& c : cases) {
+        auto a = printOf(onTable(c.monday, {0, 0}, 1.0, 1));
+        auto other = printOf(onTable(c.friday, {6, -4}, 0.97, 2));
+        auto again = printOf(onTable(c.monday, {-8, 5}, 1.03, 3));
+        ASSERT_TRUE(a && other && again) << c.name;
+        EXPECT_GE(*a->distance(*other), 0.32) << c.name << ": the shop's other receipt is no similar shot";
+        EXPECT_GE(*other->distance(*a), 0.32) << c.name;
+        EXPECT_LT(*a->distance(*again), 0.32) << c.name << ": the same receipt shot again is";
+    }
 }
 
 } // namespace
