@@ -132,10 +132,7 @@ void readPage(PictureEvidence& evidence, const cv::Mat& thumbGrey, const LargerR
         evidence.unreadBody = cutLines(grey, unread);
         evidence.unreadScale = scale;
     }
-    for (auto& line : evidence.text)
-        for (auto& word : line.words)
-            word.box = cv::Rect(int(word.box.x / scale), int(word.box.y / scale), int(word.box.width / scale),
-                                int(word.box.height / scale));
+    shrinkBoxes(evidence.text, scale);
 }
 
 // Reads the caption bands, their white letters turned black on white.

@@ -199,6 +199,14 @@ std::vector<RecognizedLine> recognizeText(const cv::Mat& grey, const cv::Rect& r
     return lines;
 }
 
+void shrinkBoxes(std::vector<RecognizedLine>& lines, double scale) {
+    for (auto& line : lines)
+        for (auto& word : line.words) {
+            const cv::Rect& b = word.box;
+            word.box = cv::Rect(int(b.x / scale), int(b.y / scale), int(b.width / scale), int(b.height / scale));
+        }
+}
+
 std::vector<LineCut> cutLines(const cv::Mat& grey, const std::vector<cv::Rect>& boxes) {
     std::vector<LineCut> cuts;
     if (grey.empty() || grey.type() != CV_8UC1) return cuts;

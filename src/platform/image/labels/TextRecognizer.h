@@ -41,6 +41,10 @@ struct LineCut {
 std::vector<LineCut> cutLines(const cv::Mat& grey, const std::vector<cv::Rect>& lines);
 std::vector<RecognizedLine> recognizeCuts(const std::vector<LineCut>& cuts);
 
+// Each word's box of `lines` brought to a picture `scale` times smaller than
+// the one read.
+void shrinkBoxes(std::vector<RecognizedLine>& lines, double scale);
+
 // The folder holding eng.traineddata, or empty when there is none.
 std::string tessdataFolder();
 

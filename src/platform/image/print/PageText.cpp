@@ -96,11 +96,10 @@ bool tells(const std::vector<Token>& words) {
 
 } // namespace
 
-// The lines of `read`, the first `firstRead` of them marked, their boxes
-// divided by `scale`. Words of one line share its box; a long line comes
-// back in two parts.
+// The lines of `read`, the first `firstRead` of them marked. Words of one
+// line share its box; a long line comes back in two parts.
 void PageText::addLines(std::vector<Line>& lines, const std::vector<labels::RecognizedLine>& read,
-                        std::size_t firstRead, double scale) {
+                        std::size_t firstRead) {
     for (std::size_t i = 0; i < read.size(); ++i) {
         const cv::Rect* box = nullptr;
         for (const auto& word : read[i].words) {
@@ -109,11 +108,7 @@ void PageText::addLines(std::vector<Line>& lines, const std::vector<labels::Reco
                                                          : Token{normalised(word.text), labels::isConfidentWord(word), false};
             if (token.text.empty()) continue;
             const bool first = i < firstRead;
-            if (!box || word.box != *box || lines.back().first != first) {
-                const cv::Rect& b = word.box;
-                lines.push_back({{}, first, scale == 1 ? b : cv::Rect(int(b.x / scale), int(b.y / scale),
-                                                                      int(b.width / scale), int(b.height / scale))});
-            }
+            if (!box || word.box != *box || lines.back().first != first) lines.push_back({{}, first, word.box});
             box = &word.box;
             lines.back().words.push_back(std::move(token));
         }
@@ -125,7 +120,7 @@ void PageText::addLines(std::vector<Line>& lines, const std::vector<labels::Reco
 PageText PageText::of(const std::vector<labels::RecognizedLine>& read, std::size_t firstRead,
                       std::vector<labels::LineCut> unread, double unreadScale) {
     PageText text;
-    addLines(text.lines_, read, firstRead, 1);
+    addLines(text.lines_, read, firstRead);
     if (!unread.empty()) {
         text.unread_ = std::make_shared<Unread>();
         text.unread_->cuts = std::move(unread);
@@ -140,7 +135,9 @@ const std::vector<PageText::Line>& PageText::readFurther() const {
     if (!unread_) return lines_;
     std::call_once(unread_->once, [this] {
         unread_->lines = lines_;
-        addLines(unread_->lines, labels::recognizeCuts(unread_->cuts), 0, unread_->scale);
+        auto read = labels::recognizeCuts(unread_->cuts);
+        labels::shrinkBoxes(read, unread_->scale);
+        addLines(unread_->lines, read, 0);
         unread_->cuts = {};
     });
     return unread_->lines;

@@ -77,7 +77,7 @@ private:
     std::shared_ptr<Unread> unread_;
 
     static void addLines(std::vector<Line>& lines, const std::vector<labels::RecognizedLine>& read,
-                         std::size_t firstRead, double scale);
+                         std::size_t firstRead);
     const std::vector<Line>& readFurther() const;
     static std::optional<std::pair<Frame, Frame>> framesOf(const std::vector<Line>& mine,
                                                            const std::vector<Line>& theirs);
